@@ -1,0 +1,86 @@
+#include "engine/chain.h"
+
+#include <cstring>
+
+namespace velkor {
+namespace {
+
+// Bit b of kFoldsWith[a] is set when cards a and b share their rank or their suit.
+constexpr std::array<unsigned long long, kDeckSize> MakeFoldMasks() {
+  std::array<unsigned long long, kDeckSize> m{};
+  for (int a = 0; a < kDeckSize; ++a)
+    for (int b = 0; b < kDeckSize; ++b)
+      if (a % kRankCount == b % kRankCount || a / kRankCount == b / kRankCount) m[a] |= 1ull << b;
+  return m;
+}
+constexpr auto kFoldsWith = MakeFoldMasks();
+
+inline bool Folds(Card a, Card b) { return (kFoldsWith[a] >> b) & 1u; }
+
+}  // namespace
+
+void InitChain(CardChain& chain) {
+  for (int p = 1; p <= kDeckSize; ++p) chain[p] = static_cast<Card>(p - 1);
+}
+
+bool CanFold(const CardChain& chain, int i) { return Folds(chain[i - 1], chain[i + 1]); }
+
+void FoldChain(CardChain& chain, const CardChain& before, FoldTables& fold) {
+  constexpr int kNone = 0;  // positions are 1-based, so 0 marks "no open segment"
+  int last = 0;
+  while (last < kDeckSize && !chain.Empty(last + 1)) ++last;
+
+  // 1. Scan state.
+  fold.SegCount = 0;
+  int marker = -1;
+  int i = 2;
+  int s = 2;
+  int n = kNone;
+  Card* pos = chain.data();
+  for (;;) {
+    // 2.1 Past the last card: done.
+    if (pos[i + 1] == kNoCard) break;
+    // 2.2 First arrival at the last pair records the CSI flags.
+    if (pos[i + 2] == kNoCard && i > marker) {
+      marker = i;
+      for (int p = 1; p <= 3; ++p) fold.CsiFlags[p - 1] = pos[p] == before[p] ? 'Y' : 'n';
+    }
+    // 2.3 A fold takes out the card at i - 1 and restarts the scan.
+    if (Folds(pos[i - 1], pos[i + 1])) {
+      if (n == kNone) {
+        const int f = ++fold.SegCount;
+        fold.SegLen[f] = s + 1;
+        fold.SegRest[f] = s + 1;
+        fold.SegCard[f] = pos[i + 1];
+        s = 0;
+        n = i + 1;
+      }
+      std::memmove(pos + i - 1, pos + i, static_cast<std::size_t>(last - i + 1));
+      pos[last--] = kNoCard;
+      --fold.SegRest[fold.SegCount];
+      --n;
+      i = 1;
+    }
+    // 2.4, 2.5 Advance; reaching the open segment's card closes it.
+    ++i;
+    if (n == kNone) {
+      ++s;
+    } else if (i >= n) {
+      n = kNone;
+    }
+  }
+}
+
+int RemainingCards(const CardChain& chain) {
+  int count = 2;
+  for (int p = 3; p <= kDeckSize && !chain.Empty(p); ++p) ++count;
+  return count;
+}
+
+int CountCsiYes(const FoldTables& fold) {
+  int yes = 0;
+  for (char f : fold.CsiFlags) yes += f == 'Y';
+  return yes;
+}
+
+}  // namespace velkor

@@ -1,0 +1,49 @@
+#pragma once
+// The chain of 36 positions and the neighbour-rule fold.
+#include <array>
+
+#include "engine/notation.h"
+
+namespace velkor {
+
+// Positions 1..36 (1-based); slot 0 is unused and slots 37 and 38 stay empty, so the fold can
+// look two places past the last card without a bounds test.
+class CardChain {
+ public:
+  CardChain() { pos_.fill(kNoCard); }
+  Card& operator[](int p) { return pos_[p]; }
+  Card operator[](int p) const { return pos_[p]; }
+  bool Empty(int p) const { return pos_[p] == kNoCard; }
+  Card* data() { return pos_.data(); }
+  const Card* data() const { return pos_.data(); }
+  bool operator==(const CardChain&) const = default;
+
+ private:
+  std::array<Card, 39> pos_;
+};
+
+// Results of the last fold. Entries 1..SegCount are written; higher entries keep old values.
+struct FoldTables {
+  int SegCount = 0;
+  std::array<int, 37> SegLen{};
+  std::array<int, 37> SegRest{};
+  std::array<Card, 37> SegCard{};
+  std::array<char, 3> CsiFlags{'n', 'n', 'n'};  // "Y" (0x59) or "n" (0x6E) for positions 1..3
+};
+
+// The ordered deck: position p holds DeckTemplate[p - 1].
+void InitChain(CardChain& chain);
+
+// True when the cards on either side of position i share their rank or their suit.
+bool CanFold(const CardChain& chain, int i);
+
+// Folds the chain in place; `before` is the chain as dealt (its positions 1..3 give CsiFlags).
+void FoldChain(CardChain& chain, const CardChain& before, FoldTables& fold);
+
+// 2 plus the occupied positions from 3 on: the number of cards left, never below 2.
+int RemainingCards(const CardChain& chain);
+
+// How many of the three CsiFlags are "Y".
+int CountCsiYes(const FoldTables& fold);
+
+}  // namespace velkor

@@ -1,0 +1,66 @@
+#pragma once
+// One calculator's engine state: notation, chain and copies, fold tables, layouts, random source.
+// Tests, benchmarks and threads each make their own.
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "engine/chain.h"
+#include "engine/deal.h"
+#include "engine/layouts.h"
+#include "engine/notation.h"
+#include "engine/progress.h"
+#include "engine/random.h"
+
+namespace velkor {
+
+class Engine {
+ public:
+  explicit Engine(std::uint64_t seed = Random::ClockSeed(),
+                  std::filesystem::path variantsFile = "variants");
+
+  // Notation: DeckTemplate, Ranks and Suits together.
+  void SetNotation(Notation n) { tables_ = &TablesFor(n); }
+  const NotationTables& Tables() const { return *tables_; }
+
+  // One deal as the search step makes it: InitChain, ShuffleChain, PlaceTaskCards, copy to
+  // ChainBefore, FoldChain, copy to ChainAfter. Returns whether the deal fits the task.
+  bool Deal();
+
+  void InitChain() { velkor::InitChain(chain_); }
+  void ShuffleChain() { velkor::ShuffleChain(chain_, random_); }
+  bool PlaceTaskCards() {
+    return velkor::PlaceTaskCards(chain_, layouts_.TaskCards(), *tables_, random_, placed_);
+  }
+  int PlacedFlag(CardCode code) const { return velkor::PlacedFlag(placed_, *tables_, code); }
+  bool CanFold(int i) const { return velkor::CanFold(chain_, i); }
+  void FoldChain() { velkor::FoldChain(chain_, chainBefore_, fold_); }
+  int RemainingCards() const { return velkor::RemainingCards(chain_); }
+  int CountCsiYes() const { return velkor::CountCsiYes(fold_); }
+
+  void BuildVariants(std::string_view task, Progress& progress) {
+    layouts_.BuildVariants(task, *tables_, progress, random_);
+  }
+  void PickVariant() { layouts_.PickVariant(random_); }
+
+  CardChain& Chain() { return chain_; }
+  const CardChain& Chain() const { return chain_; }
+  CardChain& ChainBefore() { return chainBefore_; }
+  const CardChain& ChainBefore() const { return chainBefore_; }
+  const CardChain& ChainAfter() const { return chainAfter_; }
+  const FoldTables& Fold() const { return fold_; }
+  const PlacedFlags& Placed() const { return placed_; }
+  Layouts& layouts() { return layouts_; }
+  const Layouts& layouts() const { return layouts_; }
+  Random& random() { return random_; }
+
+ private:
+  const NotationTables* tables_;
+  CardChain chain_, chainBefore_, chainAfter_;
+  FoldTables fold_;
+  PlacedFlags placed_{};
+  Layouts layouts_;
+  Random random_;
+};
+
+}  // namespace velkor
