@@ -226,11 +226,19 @@ void Layouts::WriteFile(Progress& progress) {
 
 void Layouts::PickVariant(Random& random) {
   const std::string name = file_.string();
+  if (VariantCount_ < 1 || lineIndex_.empty()) throw IoError(name, "holds no block layouts of the task");
+  const int drawn = 1 + static_cast<int>(random.Draw(static_cast<std::uint32_t>(VariantCount_)));
+  ReadVariant(drawn);
+}
+
+void Layouts::ReadVariant(int lineNumber) {
+  const std::string name = file_.string();
   File f(std::fopen(name.c_str(), "rb"));
   if (!f) throw IoErrorFromErrno(name, "cannot be opened");
-  if (VariantCount_ < 1 || lineIndex_.empty()) throw IoError(name, "holds no block layouts of the task");
+  if (lineNumber < 1 || lineNumber > VariantCount_ || lineIndex_.empty())
+    throw IoError(name, "has no line " + std::to_string(lineNumber));
 
-  ChosenVariant_ = 1 + static_cast<int>(random.Draw(static_cast<std::uint32_t>(VariantCount_)));
+  ChosenVariant_ = lineNumber;
   const std::int64_t k = ChosenVariant_ - 1;
   const auto indexed = static_cast<std::size_t>(k / kIndexStride);
   lastSkipped_ = k % kIndexStride;

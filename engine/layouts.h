@@ -28,6 +28,9 @@ class Layouts {
   // Draws one line of the file and sets every task card's target. Throws IoError.
   void PickVariant(Random& random);
 
+  // Reads line `line` (1-based) of the file and sets the targets from it; the draw's second half.
+  void ReadVariant(int line);
+
   // The task changed: the file no longer belongs to it.
   void Invalidate() {
     VariantsReady_ = false;

@@ -1,0 +1,77 @@
+#pragma once
+// Chains and scratch folders for the engine tests.
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "engine/chain.h"
+#include "engine/notation.h"
+
+namespace velkor::testing {
+
+// "Jd Kd Kh" -> positions 1, 2, 3 (the rest empty). Codes are Windows-1251 bytes.
+inline CardChain ChainOf(std::string_view codes, Notation n) {
+  const NotationTables& t = TablesFor(n);
+  CardChain chain;
+  int p = 0;
+  for (std::size_t i = 0; i + 1 < codes.size(); i += 3) chain[++p] = t.DeckIndex({codes[i], codes[i + 1]});
+  return chain;
+}
+
+inline std::string TextOf(const CardChain& chain, Notation n) {
+  std::string out;
+  for (int p = 1; p <= 36 && !chain.Empty(p); ++p) {
+    if (!out.empty()) out += ' ';
+    AppendCode(out, TablesFor(n).Code(chain[p]));
+  }
+  return out;
+}
+
+inline bool IsPermutation(const CardChain& chain) {
+  bool seen[36] = {};
+  for (int p = 1; p <= 36; ++p) {
+    if (chain[p] >= 36 || seen[chain[p]]) return false;
+    seen[chain[p]] = true;
+  }
+  return true;
+}
+
+// A fresh folder under the system's temporary directory, removed with the object.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("velkor-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void WriteFile(const std::filesystem::path& p, std::string_view bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+}  // namespace velkor::testing
