@@ -50,12 +50,17 @@ bool IsWild(char ch) { return ch == '?'; }
 }  // namespace
 
 void ShuffleChain(CardChain& chain, Random& random) {
-  Card* pos = chain.data();
+  // Swapping in a local copy lets the generator's state stay in registers: stores through the
+  // chain's byte pointer could otherwise alias it.
+  CardChain local = chain;
+  Random rng = random;
   for (int k = 0; k < kSwaps; ++k) {
-    const auto p = 1 + random.Draw(kDeckSize);
-    const auto q = 1 + random.Draw(kDeckSize);
-    std::swap(pos[p], pos[q]);
+    std::uint32_t p, q;
+    rng.DrawPair(kDeckSize, p, q);
+    std::swap(local[static_cast<int>(p) + 1], local[static_cast<int>(q) + 1]);
   }
+  random = rng;
+  chain = local;
 }
 
 int PlacedFlag(const PlacedFlags& flags, const NotationTables& tables, CardCode code) {

@@ -29,6 +29,29 @@ class Random {
   // A uniform whole number in 0..n-1 (n >= 1). Each 64-bit output serves two draws.
   std::uint32_t Draw(std::uint32_t n) { return Bounded(Next32(), n); }
 
+  // The same as first = Draw(n) then second = Draw(n), with one output and no test in the
+  // common case.
+  void DrawPair(std::uint32_t n, std::uint32_t& first, std::uint32_t& second) {
+    if (!haveHalf_) {
+      const std::uint64_t v = Next64();
+      const std::uint64_t m1 = (v & 0xFFFFFFFFu) * n;
+      const std::uint64_t m2 = (v >> 32) * n;
+      if (static_cast<std::uint32_t>(m1) >= n && static_cast<std::uint32_t>(m2) >= n) {
+        first = static_cast<std::uint32_t>(m1 >> 32);
+        second = static_cast<std::uint32_t>(m2 >> 32);
+        return;
+      }
+      // A low word below n may need a rejection: take the halves one by one.
+      half_ = static_cast<std::uint32_t>(v >> 32);
+      haveHalf_ = true;
+      first = Bounded(static_cast<std::uint32_t>(v), n);
+      second = Draw(n);
+      return;
+    }
+    first = Draw(n);
+    second = Draw(n);
+  }
+
  private:
   static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 

@@ -1,0 +1,39 @@
+#pragma once
+// Console output plus, at the end, the ratio of each benchmark to its named baseline.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velkor::bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  // Pairs of (benchmark name, baseline name); a ratio above 1 means the benchmark is faster.
+  explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs)
+      : pairs_(std::move(pairs)) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const auto& [name, baseline] : pairs_) {
+      const auto a = times_.find(name), b = times_.find(baseline);
+      if (a == times_.end() || b == times_.end()) continue;
+      std::printf("ratio %-40s %-40s %8.2f\n", name.c_str(), baseline.c_str(), b->second / a->second);
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> pairs_;
+  std::map<std::string, double> times_;
+};
+
+}  // namespace velkor::bench
