@@ -25,5 +25,14 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
+# The Debian package, built with CPack into $(BUILD)/velkor_<version>_<arch>.deb.
+.PHONY: package install-check
+package: build
+	cmake --build $(BUILD) --target package
+
+# Builds the package, then checks its contents and runs the unpacked velkor-cli.
+install-check: package
+	packaging/check-package.sh $(BUILD)
+
 clean:
 	rm -rf $(BUILD)
