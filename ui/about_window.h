@@ -1,0 +1,49 @@
+#pragma once
+// The About window: title, version, credits, a link and a note beside a picture.
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QPixmap;
+class QPushButton;
+
+namespace velkor {
+
+// The address of the link: the README installed with the program, readable offline.
+inline constexpr char kAboutLinkAddress[] = "file:///usr/share/doc/velkor/README.md";
+
+// The picture of Image1, 174 x 120: a fan of cards on green cloth.
+QPixmap AboutPicture();
+
+class TForm3 : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TForm3(QWidget* parent = nullptr);
+
+  // Receives the link address on a click of Label3; the main window opens it. Without one a
+  // click does nothing.
+  void setLinkHandler(std::function<void(const QString&)> handler);
+
+  void Button1Click();
+  void Label3Click();
+
+  QFrame* Panel1;
+  QLabel* Image1;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label4;
+  QLabel* Label3;
+  QLabel* Label5;
+  QPushButton* Button1;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::function<void(const QString&)> linkHandler_;
+};
+
+}  // namespace velkor

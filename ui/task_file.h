@@ -1,0 +1,40 @@
+#pragma once
+// Task files on disk: the first line read back as Windows-1251 bytes, a task written whole.
+#include <QString>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/errors.h"
+
+namespace velkor {
+
+// A task never needs more; a longer first line is cut here.
+inline constexpr qsizetype kMaxTaskLineBytes = 64 * 1024;
+
+// A task file could not be read or written. what() is the Windows-1251 message of every
+// IoError; message() keeps a file name whole, also one with characters Windows-1251 lacks.
+class TaskFileError : public IoError {
+ public:
+  TaskFileError(const QString& fileName, const QString& reason);
+  const QString& fileName() const { return fileName_; }
+  const QString& reason() const { return reason_; }
+  QString message() const;
+
+ private:
+  QString fileName_, reason_;
+};
+
+// The first line of a task file without its line end (LF, CR LF or CR), at most its first
+// kMaxTaskLineBytes, as Windows-1251 bytes; none when no such file exists. A line that is valid
+// UTF-8 and not plain ASCII was written by a UTF-8 editor and is converted; a character that
+// Windows-1251 lacks becomes the byte 0x1A, which is no code character, so the slots after it
+// stay in place. Throws TaskFileError.
+std::optional<std::string> ReadTaskFileLine(const QString& fileName);
+
+// Writes the task (Windows-1251 bytes) and CR LF to a temporary file beside the target and renames
+// it over the target only when all went well, so a failure leaves an existing file as it was.
+// Writes in place where the folder allows no new file. Throws TaskFileError.
+void WriteTaskFile(const QString& fileName, std::string_view task);
+
+}  // namespace velkor
