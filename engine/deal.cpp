@@ -1,6 +1,6 @@
 #include "engine/deal.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace velkor {
 namespace {
@@ -35,7 +35,10 @@ class PlacingChain {
     for (Card c : cards)
       if (!Placed(c)) candidates[m++] = where_[c];
     if (m == 0) return;  // nothing left of this rank or suit: the deal will not fit
-    std::sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(m));
+    // Insertion sort: at most nine positions.
+    for (std::size_t i = 1; i < m; ++i)
+      for (std::size_t j = i; j > 0 && candidates[j - 1] > candidates[j]; --j)
+        std::swap(candidates[j - 1], candidates[j]);
     MoveToTarget(candidates[random.Draw(static_cast<std::uint32_t>(m))], targetPos);
   }
 
