@@ -37,6 +37,19 @@ class Layouts {
     ChosenVariant_ = -1;
   }
 
+  // Takes over the layouts that another object built: the same file, read but never written or
+  // removed by this one, and the same targets. Searchers of one run build the layouts once.
+  void ShareFrom(const Layouts& built) {
+    file_ = built.file_;
+    analysis_ = built.analysis_;
+    lineIndex_ = built.lineIndex_;
+    VariantCount_ = built.VariantCount_;
+    ChosenVariant_ = built.ChosenVariant_;
+    VariantsReady_ = built.VariantsReady_;
+    wroteFile_ = false;
+    lastSkipped_ = 0;
+  }
+
   // Removes the file if this object wrote it and it is still a regular file.
   void RemoveFile();
 

@@ -1,15 +1,26 @@
 #pragma once
 // The search step: up to 1000 deals, the first that folds down to two cards is a result.
 #include <cstdint>
+#include <memory>
 
 #include "engine/engine.h"
 #include "search/front_end.h"
+#include "search/tally.h"
+#include "search/whole_number.h"
 
 namespace velkor {
 
 class Search {
  public:
   Search(Engine& engine, FrontEnd& frontEnd);
+  // One searcher of a run with several threads: the counters, the clearing and the logs are the
+  // shared ones, and the logs stay open between steps (their owner opens and closes them). The
+  // front end may be shared too: its lines, counts and captions are only touched with the
+  // tally's mutex held.
+  Search(Engine& engine, FrontEnd& frontEnd, SharedResults& shared);
+  ~Search();
+  Search(const Search&) = delete;  // holds references to its engine and front end
+  Search& operator=(const Search&) = delete;
 
   // One search step. An error (IoError, TaskRefused, SettingError) ends it after every log it
   // opened is closed and StepBusy is false again; the error then reaches the caller.
@@ -20,17 +31,25 @@ class Search {
 
   bool StepBusy() const { return StepBusy_; }
   bool StepFound() const { return StepFound_; }
-  std::int64_t FoundCount() const { return FoundCount_; }
-  std::int64_t TriedCount() const { return TriedCount_; }
+  std::int64_t FoundCount() const { return shared_->tally.FoundCount(); }
+  std::int64_t TriedCount() const { return shared_->tally.TriedCount(); }
+
+  static constexpr int kDealsPerStep = 1000;
 
  private:
-  // (implementation details belong to the search library)
+  void DealLoop();
+  void ClearAbove(std::int64_t threshold);
+  void ClearLocked();
+  // Both with the tally's mutex held.
+  void RecordResult(std::int64_t n);
+  void SetCaptions();
+
   Engine& engine_;
   FrontEnd& frontEnd_;
+  std::unique_ptr<SharedResults> own_;  // a window's search: its own counters, logs opened per step
+  SharedResults* shared_;
   bool StepBusy_ = false;
   bool StepFound_ = false;
-  std::int64_t FoundCount_ = 0;
-  std::int64_t TriedCount_ = 0;
 };
 
 }  // namespace velkor

@@ -1,0 +1,143 @@
+#include "cli/card_input.h"
+
+#include <array>
+
+#include "cli/usage_error.h"
+#include "engine/task_text.h"
+
+namespace velkor::cli {
+namespace {
+
+const char* Name(Notation n) {
+  return n == Notation::Ru ? "Ru" : "En";
+}
+
+std::string Quoted(std::string_view utf8) {
+  std::string q(1, '"');
+  q += Printable(utf8);
+  q += '"';
+  return q;
+}
+
+// The notations in which the code is a card or wildcard: Ru, En, both or none.
+struct Notations {
+  bool ru = false, en = false;
+};
+
+Notations NotationsOf(CardCode code) {
+  return {IsCardOrWildcard(code, TablesFor(Notation::Ru)),
+          IsCardOrWildcard(code, TablesFor(Notation::En))};
+}
+
+std::vector<std::string> Words(const std::string& arg) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char ch : arg) {
+    if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += ch;
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+}  // namespace
+
+bool IsCardOrWildcard(CardCode code, const NotationTables& t) {
+  if (code[0] == '?' && code[1] == '?') return false;
+  if (code[1] == '?') return t.RankIndex(code[0]) >= 0;
+  if (code[0] == '?') return t.SuitIndex(code[1]) >= 0;
+  return t.DeckIndex(code) != kNoCard;
+}
+
+DealtChain ReadChain(const std::vector<std::string>& args, Codec& codec) {
+  DealtChain dealt;
+  std::array<bool, kDeckSize> seen{};
+  int count = 0;
+  for (const std::string& arg : args) {
+    for (const std::string& word : Words(arg)) {
+      const std::string what = "card " + std::to_string(count + 1) + " " + Quoted(word);
+      if (count == kDeckSize) throw UsageError(what + " is one card too many: a chain has 36");
+      const auto bytes = codec.ToCp1251(word);
+      if (!bytes || bytes->size() != 2) throw UsageError(what + " is not a card");
+      const CardCode code{(*bytes)[0], (*bytes)[1]};
+      std::optional<Notation> n;
+      for (Notation candidate : {Notation::Ru, Notation::En})
+        if (TablesFor(candidate).DeckIndex(code) != kNoCard) n = candidate;
+      if (!n) throw UsageError(what + " is not a card");
+      if (count == 0) dealt.notation = *n;
+      if (*n != dealt.notation)
+        throw UsageError(what + " is a card of the " + Name(*n) + " notation; the chain began in " +
+                         Name(dealt.notation));
+      const Card c = TablesFor(*n).DeckIndex(code);
+      if (seen[c]) throw UsageError(what + " is there twice");
+      seen[c] = true;
+      dealt.chain[++count] = c;
+    }
+  }
+  if (count < kDeckSize)
+    throw UsageError("a chain has 36 cards; " + std::to_string(count) +
+                     (count == 1 ? " was" : " were") + " given");
+  return dealt;
+}
+
+TaskInput ReadTask(std::string_view utf8, Codec& codec) {
+  const auto bytes = codec.ToCp1251(utf8);
+  if (!bytes) throw UsageError("the task " + Quoted(utf8) + " is not text of the card notations");
+  TaskInput task{*bytes, std::nullopt};
+  std::string& text = task.text;
+  if (text.empty()) throw UsageError("the task is empty");
+  if (text.size() % 3 == 2) text += ' ';
+  if (text.size() % 3 != 0)
+    throw UsageError("the task " + Quoted(utf8) +
+                     " is not slots of a two-character code and a space");
+
+  bool gap = false;
+  const int slots = SlotCount(text);
+  for (int k = 1; k <= slots; ++k) {
+    const CardCode code = SlotCode(text, k);
+    const std::string what =
+        "slot " + std::to_string(k) + " " + Quoted(codec.ToUtf8(text.substr(3 * k - 3, 3)));
+    if (text[3 * k - 1] != ' ') throw UsageError(what + " is not a two-character code and a space");
+    if (IsGap(code)) {
+      gap = true;
+      continue;
+    }
+    if (code[0] == '?' && code[1] == '?') continue;
+    const Notations n = NotationsOf(code);
+    if (!n.ru && !n.en) throw UsageError(what + " is no card, wildcard or gap");
+    if (n.ru && n.en) continue;
+    const Notation shown = n.ru ? Notation::Ru : Notation::En;
+    if (task.notation && *task.notation != shown)
+      throw UsageError(what + " is a code of the " + Name(shown) +
+                       " notation; the task's codes before it are " + Name(*task.notation));
+    task.notation = shown;
+  }
+  if (!gap && slots < kDeckSize)
+    throw UsageError("the task has " + std::to_string(slots) +
+                     " slots and no gap; it needs a gap \"**\" or 36 slots");
+  return task;
+}
+
+std::string ReadCardValue(std::string_view utf8, Notation notation, Codec& codec) {
+  const auto bytes = codec.ToCp1251(utf8);
+  const std::string what = "the power-transit value " + Quoted(utf8);
+  if (!bytes || bytes->size() != 2)
+    throw UsageError(what + " is not a card or a wildcard such as 6? or ?s");
+  const CardCode code{(*bytes)[0], (*bytes)[1]};
+  const NotationTables& to = TablesFor(notation);
+  for (Notation from : {notation, notation == Notation::Ru ? Notation::En : Notation::Ru}) {
+    const NotationTables& t = TablesFor(from);
+    if (!IsCardOrWildcard(code, t)) continue;
+    // Alphabets correspond position by position.
+    const char rank = code[0] == '?' ? '?' : to.Ranks()[t.RankIndex(code[0])];
+    const char suit = code[1] == '?' ? '?' : to.Suits()[t.SuitIndex(code[1])];
+    return std::string{rank, suit};
+  }
+  throw UsageError(what + " is not a card or a wildcard such as 6? or ?s");
+}
+
+}  // namespace velkor::cli

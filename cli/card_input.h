@@ -1,0 +1,39 @@
+#pragma once
+// Cards, tasks and power-transit values typed at the command line, checked and turned into the
+// engine's Windows-1251 codes.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/text_codec.h"
+#include "engine/chain.h"
+#include "engine/notation.h"
+
+namespace velkor::cli {
+
+// Whether the code is a card, a rank-only or a suit-only wildcard of the notation.
+bool IsCardOrWildcard(CardCode code, const NotationTables& tables);
+
+// A dealt chain: the 36 distinct cards of one notation, one argument each or several in one
+// argument separated by blanks. Throws UsageError naming the first bad argument.
+struct DealtChain {
+  Notation notation = Notation::Ru;
+  CardChain chain;
+};
+DealtChain ReadChain(const std::vector<std::string>& args, Codec& codec);
+
+// A task as the task box could hold it: slots of a code and a space (the last space may be
+// missing), every code a card, a wildcard or a gap of one notation, and a gap or 36 slots.
+// Throws UsageError.
+struct TaskInput {
+  std::string text;                  // Windows-1251, each slot with its space
+  std::optional<Notation> notation;  // the notation its codes show, if any
+};
+TaskInput ReadTask(std::string_view utf8, Codec& codec);
+
+// A card or a rank-only or suit-only wildcard in either notation, written in the given one.
+// Throws UsageError.
+std::string ReadCardValue(std::string_view utf8, Notation notation, Codec& codec);
+
+}  // namespace velkor::cli

@@ -1,0 +1,52 @@
+#pragma once
+// The window's controls as the command line's fixed settings; the result lists become counts and
+// lines on standard output. Shared by every searcher of a run: the settings are only read, and
+// the lists and captions are only changed with the tally's mutex held.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "cli/text_codec.h"
+#include "search/front_end.h"
+
+namespace velkor::cli {
+
+enum class PrintMode { Filtered, All, None };
+
+struct Controls {
+  std::array<std::string, 8> texts;  // indexed by Setting, Windows-1251
+  bool all = false, filtered = true, clear = true;
+  bool comboBox6Enabled = false;
+};
+
+class CliFrontEnd : public FrontEnd {
+ public:
+  CliFrontEnd(Controls controls, PrintMode print, std::FILE* out);
+
+  std::string Text(Setting s) const override { return controls_.texts[static_cast<int>(s)]; }
+  bool Ticked(Check c) const override;
+  bool SavedEnabledComboBox6() const override { return controls_.comboBox6Enabled; }
+  void InsertLine(ResultList list, const std::string& line) override;
+  int LineCount(ResultList list) const override;
+  void SetCaption(Caption, const std::string&) override {}
+  void ClearLists() override;
+  Progress& BuildProgress() override { return progress_; }
+
+  // Totals of the run, not reset by the clearings.
+  std::int64_t Results() const { return totals_[0].load(std::memory_order_relaxed); }
+  std::int64_t Passed() const { return totals_[2].load(std::memory_order_relaxed); }
+
+ private:
+  const Controls controls_;
+  const PrintMode print_;
+  std::FILE* const out_;
+  SilentProgress progress_;
+  // Written under the tally's mutex; apart from the settings that every deal reads.
+  alignas(64) Codec codec_;
+  std::array<std::int64_t, 3> counts_{};  // lines since the last clearing
+  std::array<std::atomic<std::int64_t>, 3> totals_{};
+};
+
+}  // namespace velkor::cli

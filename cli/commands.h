@@ -1,0 +1,25 @@
+#pragma once
+// The commands of velkor-cli. Each returns the exit status; bad input throws UsageError or
+// TaskRefused (status 2), a failed file operation IoError (status 1).
+#include <string>
+#include <vector>
+
+#include "cli/search_options.h"
+
+namespace velkor::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitIoError = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitInterrupted = 130;
+
+// Folds a dealt chain and prints its chain line and fold line as result 1.
+int RunFold(const std::vector<std::string>& cards);
+
+// Writes "variants" in the working directory, keeps it and prints the number of layouts.
+int RunVariants(const std::string& task);
+
+// Runs search steps on every core until a stop condition.
+int RunSearch(const SearchOptions& options);
+
+}  // namespace velkor::cli

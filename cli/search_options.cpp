@@ -1,0 +1,42 @@
+#include "cli/search_options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace velkor::cli {
+
+void AddSearchOptions(CLI::App& search, SearchOptions& o) {
+  search
+      .add_option("TASK", o.task,
+                  "The task, in UTF-8: slots of a code and a space, such as \"** \"")
+      ->required();
+  search.add_option("--lf", o.lf, "L(F) <=: most fold segments of a result (default 8)");
+  search.add_option("--efl", o.efl, "EFL>=: fewest folds of its best segment (default 1)");
+  search.add_option("--csi", o.csi, "CSI >=: 3n, \"1Y 2n\", \"2Y 1n\" or 3Y (default 3n)");
+  search.add_option("--pt-kind", o.ptKind,
+                    "Power transit is: undefined, \"a card\" or \"at position\"");
+  search.add_option("--pt-value", o.ptValue,
+                    "Power-transit card or wildcard (default the first card), or position 3..36 "
+                    "(default 36)");
+  search.add_option("--rv", o.rv, "RV: One (one layout for the run) or Many (one per step)");
+  search.add_option("--defs", o.defs, "Notation Ru or En (default Ru; a task's own codes decide)");
+  search.add_flag("--all", o.all, "Append every result to vkrs_a.log and vkrf_a.log");
+  search.add_flag("--no-filtered", o.noFiltered,
+                  "Do not append results that pass to vkrs_f.log, vkrf_f.log");
+  auto* clearAt = search.add_option("--clear-at", o.clearAt,
+                                    "Clear the results once CN passes N (default 250000)");
+  auto* noClear = search.add_flag("--no-clear", o.noClear, "Never clear the results");
+  clearAt->excludes(noClear);
+  search.add_option("--steps", o.steps, "Stop after N search steps");
+  search.add_option("--results", o.results, "Stop after N results");
+  search.add_option("--filtered", o.filtered, "Stop after N results that passed the filters");
+  search.add_option("--seconds", o.seconds, "Stop after S seconds");
+  search.add_option(
+      "--print", o.print,
+      "Standard output: filtered (fold lines of results that pass), all (both lines of "
+      "every result) or none");
+  search.add_option("--seed", o.seed,
+                    "Seed of the random source; with --threads 1 a run repeats itself");
+  search.add_option("--threads", o.threads, "Number of searchers (default: the number of cores)");
+}
+
+}  // namespace velkor::cli

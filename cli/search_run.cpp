@@ -1,0 +1,201 @@
+#include "cli/search_run.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "cli/commands.h"
+#include "engine/engine.h"
+#include "engine/errors.h"
+#include "search/search_step.h"
+
+namespace velkor::cli {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Set by the SIGINT handler, which can touch nothing else.
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void OnInterrupt(int) {
+  interrupted = 1;
+}
+
+// Catches Ctrl-C while the run lives.
+class InterruptCatcher {
+ public:
+  InterruptCatcher() {
+    interrupted = 0;
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    action.sa_flags = SA_RESETHAND;  // a second Ctrl-C ends the process at once
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &previous_);
+  }
+  ~InterruptCatcher() { sigaction(SIGINT, &previous_, nullptr); }
+  InterruptCatcher(const InterruptCatcher&) = delete;
+  InterruptCatcher& operator=(const InterruptCatcher&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
+
+// A private folder for the run's layouts, removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir() {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string name = (base / "velkor-cli-XXXXXX").string();
+    if (!::mkdtemp(name.data())) throw IoErrorFromErrno(name, "cannot be created");
+    path_ = name;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Distinct seeds: thread k's generator state continues the expansion of thread k-1's seed.
+std::uint64_t SeedFor(const RunPlan& plan, int k) {
+  constexpr std::uint64_t kStride = 4 * 0x9E3779B97F4A7C15ull;
+  return plan.seed ? *plan.seed + static_cast<std::uint64_t>(k) * kStride : Random::ClockSeed();
+}
+
+struct Totals {
+  std::int64_t cn = 0, results = 0, passed = 0;
+  double seconds = 0;
+};
+
+std::string Figures(const Totals& t) {
+  const long long rate =
+      t.seconds > 0 ? static_cast<long long>(static_cast<double>(t.cn) / t.seconds + 0.5) : 0;
+  char text[160];
+  std::snprintf(text, sizeof text, "CN %lld, results %lld, passed %lld, %lld deals/s, %.1f s",
+                static_cast<long long>(t.cn), static_cast<long long>(t.results),
+                static_cast<long long>(t.passed), rate, t.seconds);
+  return text;
+}
+
+// What every searcher thread shares besides the results.
+struct Control {
+  std::atomic<bool> stop{false};
+  std::atomic<std::int64_t> stepsStarted{0};
+  std::mutex mutex;  // guards error and finished
+  std::condition_variable done;
+  std::exception_ptr error;
+  int finished = 0;
+};
+
+void Searcher(Search& search, const RunPlan& plan, const CliFrontEnd& frontEnd, Control& control) {
+  try {
+    while (!control.stop.load(std::memory_order_relaxed) && !interrupted) {
+      if (plan.steps && control.stepsStarted.fetch_add(1) >= *plan.steps) break;
+      search.SearchStep();
+      if ((plan.results && frontEnd.Results() >= *plan.results) ||
+          (plan.filtered && frontEnd.Passed() >= *plan.filtered))
+        control.stop = true;
+    }
+  } catch (...) {
+    const std::lock_guard lock(control.mutex);
+    if (!control.error) control.error = std::current_exception();
+    control.stop = true;
+  }
+  const std::lock_guard lock(control.mutex);
+  ++control.finished;
+  control.done.notify_all();
+}
+
+}  // namespace
+
+int Run(const RunPlan& plan) {
+  const InterruptCatcher catcher;
+  const TempDir temp;
+  const std::filesystem::path variants = temp.path() / "variants";
+
+  // The layouts are built once, by the first engine; the others read its file.
+  std::vector<std::unique_ptr<Engine>> engines;
+  for (int k = 0; k < plan.threads; ++k) {
+    engines.push_back(std::make_unique<Engine>(SeedFor(plan, k), variants));
+    engines.back()->SetNotation(plan.notation);
+  }
+  SilentProgress progress;
+  engines[0]->BuildVariants(plan.task, progress);
+  for (int k = 1; k < plan.threads; ++k) engines[k]->layouts().ShareFrom(engines[0]->layouts());
+
+  CliFrontEnd frontEnd(plan.controls, plan.print, stdout);
+  SharedResults shared;
+  shared.logs.OpenAll();
+  std::vector<std::unique_ptr<Search>> searches;
+  for (auto& engine : engines)
+    searches.push_back(std::make_unique<Search>(*engine, frontEnd, shared));
+
+  Control control;
+  const bool showProgress = ::isatty(STDERR_FILENO) == 1;
+  const auto start = Clock::now();
+  auto totals = [&] {
+    return Totals{shared.tally.AllTried(), frontEnd.Results(), frontEnd.Passed(),
+                  std::chrono::duration<double>(Clock::now() - start).count()};
+  };
+  std::vector<std::thread> threads;
+  for (auto& search : searches)
+    threads.emplace_back(Searcher, std::ref(*search), std::cref(plan), std::cref(frontEnd),
+                         std::ref(control));
+
+  bool wasInterrupted = false;
+  {
+    std::unique_lock lock(control.mutex);
+    auto nextShow = start;
+    while (control.finished < plan.threads) {
+      const auto now = Clock::now();
+      if (interrupted) {
+        wasInterrupted = true;
+        control.stop = true;
+      }
+      if (plan.seconds && std::chrono::duration<double>(now - start).count() >= *plan.seconds)
+        control.stop = true;
+      if (showProgress && now >= nextShow) {
+        std::fprintf(stderr, "\r%s\x1b[K", Figures(totals()).c_str());
+        nextShow = now + std::chrono::milliseconds(250);
+      }
+      control.done.wait_for(lock, std::chrono::milliseconds(20));
+    }
+  }
+  for (std::thread& t : threads) t.join();
+  if (interrupted) wasInterrupted = true;
+  const Totals end = totals();
+
+  std::exception_ptr error = control.error;
+  try {
+    shared.logs.CloseAll();
+  } catch (...) {
+    if (!error) error = std::current_exception();
+  }
+  if (std::fflush(stdout) != 0 && !error)
+    error = std::make_exception_ptr(IoErrorFromErrno("standard output", "cannot be written"));
+
+  if (showProgress) std::fputs("\r\x1b[K", stderr);
+  std::fprintf(stderr, "%s\n", Figures(end).c_str());
+  if (error) std::rethrow_exception(error);
+  return wasInterrupted ? kExitInterrupted : kExitOk;
+}
+
+}  // namespace velkor::cli

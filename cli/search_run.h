@@ -1,0 +1,28 @@
+#pragma once
+// One run of `velkor-cli search`: the layouts built once into a private temporary file, one
+// searcher per thread with its own engine, shared counters and one writer of the logs.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "cli/cli_front_end.h"
+#include "engine/notation.h"
+
+namespace velkor::cli {
+
+struct RunPlan {
+  std::string task;  // Windows-1251, checked
+  Notation notation = Notation::Ru;
+  Controls controls;
+  PrintMode print = PrintMode::Filtered;
+  int threads = 1;
+  std::optional<std::uint64_t> seed;
+  std::optional<std::int64_t> steps, results, filtered;
+  std::optional<double> seconds;
+};
+
+// Runs the plan and returns the exit status: 0 when it stopped as asked, 130 after Ctrl-C.
+// Throws IoError when a file operation fails.
+int Run(const RunPlan& plan);
+
+}  // namespace velkor::cli

@@ -1,0 +1,20 @@
+#include <cstdio>
+
+#include "cli/card_input.h"
+#include "cli/commands.h"
+#include "engine/engine.h"
+
+namespace velkor::cli {
+
+int RunVariants(const std::string& taskText) {
+  Codec codec;
+  const TaskInput task = ReadTask(taskText, codec);
+  Engine engine(Random::ClockSeed(), "variants");
+  engine.SetNotation(task.notation.value_or(Notation::Ru));
+  SilentProgress progress;
+  engine.BuildVariants(task.text, progress);
+  std::printf("%lld\n", static_cast<long long>(engine.layouts().VariantCount()));
+  return kExitOk;
+}
+
+}  // namespace velkor::cli

@@ -1,0 +1,18 @@
+#pragma once
+// The tests a result must pass to be filtered in, reading their settings from the front end.
+#include "engine/chain.h"
+#include "engine/notation.h"
+#include "search/front_end.h"
+
+namespace velkor {
+
+// Whether the result meets the power-transit condition: a card or a chain position that one of
+// its EFL segments ends on. True when no condition is set (ComboBox6 disabled at the last
+// locking). Reads ComboBox5 and ComboBox6; throws SettingError for a position that is no number.
+bool PowerTransit(const FrontEnd& frontEnd, const FoldTables& fold, const NotationTables& tables);
+
+// The L(F), EFL, CSI and power-transit tests in this order. A setting is read only when the tests
+// before it passed.
+bool PassesFilters(const FrontEnd& frontEnd, const FoldTables& fold, bool powerTransit);
+
+}  // namespace velkor

@@ -1,0 +1,60 @@
+#pragma once
+// The four logs in the working directory: append-only files of chain lines and fold lines.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace velkor {
+
+enum class Log { RsAll, RfAll, RsFiltered, RfFiltered };
+
+// The names, in the order in which a step opens and closes the logs.
+inline constexpr std::array<const char*, 4> kLogNames{"vkrs_a.log", "vkrf_a.log", "vkrs_f.log",
+                                                      "vkrf_f.log"};
+
+// One log, open for appending; the descriptor is released by Close or the destructor.
+class LogFile {
+ public:
+  LogFile() = default;
+  ~LogFile();
+  LogFile(const LogFile&) = delete;  // one owner per descriptor
+  LogFile& operator=(const LogFile&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& name() const { return name_; }
+
+  // Closes the descriptor; throws IoError when the system reports a failure (it is gone anyway).
+  void Close();
+
+ private:
+  friend void OpenLog(LogFile& file, const std::string& name);
+  friend void WriteLog(LogFile& file, std::string_view line);
+  int fd_ = -1;
+  std::string name_;
+};
+
+// Opens the file for appending, creating it empty when it does not exist. Throws IoError.
+void OpenLog(LogFile& file, const std::string& name);
+
+// Appends the line and CR LF in one write, so that lines of two writers never tear. Throws IoError.
+void WriteLog(LogFile& file, std::string_view line);
+
+// The four logs together.
+class Logs {
+ public:
+  // Opens all four in order; when one fails, those already open are closed and the error passes.
+  void OpenAll();
+  // Closes every open log in order; the first failure is thrown after all are closed.
+  void CloseAll();
+  // Closes every open log, ignoring failures (for a step that is already ending with an error).
+  void CloseQuietly() noexcept;
+  bool AnyOpen() const;
+
+  void Write(Log log, std::string_view line) { WriteLog(files_[static_cast<int>(log)], line); }
+  const LogFile& operator[](Log log) const { return files_[static_cast<int>(log)]; }
+
+ private:
+  std::array<LogFile, 4> files_;
+};
+
+}  // namespace velkor

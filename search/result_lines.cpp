@@ -1,0 +1,70 @@
+#include "search/result_lines.h"
+
+#include <algorithm>
+
+namespace velkor {
+namespace {
+
+void AppendNumber(std::string& out, std::int64_t n) {
+  out += std::to_string(n);
+}
+
+void AppendPrefix(std::string& out, std::int64_t n) {
+  AppendNumber(out, n);
+  out += ". ";
+}
+
+}  // namespace
+
+int Efl(const FoldTables& fold) {
+  int efl = 0;
+  for (int f = 1; f <= fold.SegCount; ++f) efl = std::max(efl, FoldCount(fold, f));
+  return efl;
+}
+
+std::string ChainLine(std::int64_t n, const CardChain& before, const FoldTables& fold,
+                      const NotationTables& tables) {
+  std::string line;
+  line.reserve(24 + 2 * kDeckSize + 2 * static_cast<std::size_t>(fold.SegCount));
+  AppendPrefix(line, n);
+  int p = 1;
+  for (int f = 1; f <= fold.SegCount; ++f) {
+    line += '<';
+    for (const int end = p + fold.SegLen[f]; p < end && p <= kDeckSize; ++p)
+      AppendCode(line, tables.Code(before[p]));
+    line += '>';
+  }
+  for (; p <= kDeckSize && !before.Empty(p); ++p) AppendCode(line, tables.Code(before[p]));
+  return line;
+}
+
+std::string FoldLine(std::int64_t n, const CardChain& after, const FoldTables& fold,
+                     const NotationTables& tables) {
+  std::string line;
+  line.reserve(96 + 6 * static_cast<std::size_t>(fold.SegCount));
+  AppendPrefix(line, n);
+  for (int p = 1; p <= kDeckSize && !after.Empty(p); ++p) {
+    if (p > 1) line += '-';
+    AppendCode(line, tables.Code(after[p]));
+  }
+  line += "  //  EFL=";
+  AppendNumber(line, Efl(fold));
+  line += "  [";
+  line.append(fold.CsiFlags.data(), fold.CsiFlags.size());
+  line += "]  F(";
+  AppendNumber(line, fold.SegCount);
+  line += "): ";
+  for (int f = 1; f <= fold.SegCount; ++f) {
+    if (f > 1) line += ':';
+    AppendNumber(line, fold.SegLen[f]);
+  }
+  line += "  //  (";
+  for (int f = 1; f <= fold.SegCount; ++f) {
+    if (f > 1) line += ',';
+    AppendNumber(line, FoldCount(fold, f));
+  }
+  line += ')';
+  return line;
+}
+
+}  // namespace velkor

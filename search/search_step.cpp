@@ -1,0 +1,163 @@
+#include "search/search_step.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/task_text.h"
+#include "search/filters.h"
+#include "search/result_lines.h"
+
+namespace velkor {
+namespace {
+
+// StepBusy is true from the start of a step to its end, however it ends.
+class BusyFlag {
+ public:
+  explicit BusyFlag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~BusyFlag() { flag_ = false; }
+  BusyFlag(const BusyFlag&) = delete;
+  BusyFlag& operator=(const BusyFlag&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+// The logs of one step: opened in order on construction, closed at the end of the step or, when
+// an error ends it, by the destructor.
+class StepLogs {
+ public:
+  explicit StepLogs(Logs* logs) : logs_(logs) {
+    if (logs_) logs_->OpenAll();
+  }
+  ~StepLogs() {
+    if (logs_) logs_->CloseQuietly();
+  }
+  StepLogs(const StepLogs&) = delete;
+  StepLogs& operator=(const StepLogs&) = delete;
+  void Close() {
+    if (Logs* logs = std::exchange(logs_, nullptr)) logs->CloseAll();
+  }
+
+ private:
+  Logs* logs_;
+};
+
+}  // namespace
+
+Search::Search(Engine& engine, FrontEnd& frontEnd)
+    : engine_(engine),
+      frontEnd_(frontEnd),
+      own_(std::make_unique<SharedResults>()),
+      shared_(own_.get()) {}
+
+Search::Search(Engine& engine, FrontEnd& frontEnd, SharedResults& shared)
+    : engine_(engine), frontEnd_(frontEnd), shared_(&shared) {}
+
+Search::~Search() = default;
+
+void Search::SearchStep() {
+  // 1, 2.
+  if (StepBusy_) return;
+  const BusyFlag busy(StepBusy_);
+  // 3, 4. Task length.
+  const std::string task = frontEnd_.Text(Setting::Edit1);
+  if (TaskLength(task) < kDeckSize) return;
+  // 5. Layouts of the task.
+  if (!engine_.layouts().VariantsReady()) engine_.BuildVariants(task, frontEnd_.BuildProgress());
+  // 6. Logs (a shared run keeps them open from its start to its end).
+  StepLogs logs(own_ ? &own_->logs : nullptr);
+  // 7. A layout per step.
+  if (frontEnd_.Text(Setting::ComboBox8) == "Many") engine_.PickVariant();
+  // 8, 9.
+  DealLoop();
+  {
+    const std::lock_guard lock(shared_->tally.Mutex());
+    // 10.
+    if (StepFound_) RecordResult(shared_->tally.AddFound());
+    // 11.
+    SetCaptions();
+  }
+  // 12.
+  logs.Close();
+}
+
+void Search::DealLoop() {
+  StepFound_ = false;
+  Tally& tally = shared_->tally;
+  for (int deals = 0;;) {
+    // 9.1, 9.2 Automatic clearing; the deal goes on.
+    const std::int64_t tried = tally.AddTried();
+    if (frontEnd_.Ticked(Check::CheckBox3)) {
+      const std::int64_t threshold = ReadWholeNumber(frontEnd_, Setting::ComboBox2);
+      if (threshold < tried) ClearAbove(threshold);
+    }
+    // 9.3 to 9.7. A deal that could not serve every task card is tried but is no result.
+    const bool fits = engine_.Deal();
+    ++deals;
+    // 9.8, 9.9.
+    if (fits && engine_.RemainingCards() == 2) {
+      StepFound_ = true;
+      return;
+    }
+    if (deals == kDealsPerStep) return;
+  }
+}
+
+void Search::RecordResult(std::int64_t n) {
+  const NotationTables& tables = engine_.Tables();
+  const FoldTables& fold = engine_.Fold();
+  // 1.
+  const std::string chainLine = ChainLine(n, engine_.ChainBefore(), fold, tables);
+  frontEnd_.InsertLine(ResultList::ListBox1, chainLine);
+  // 2.
+  const bool powerTransit = PowerTransit(frontEnd_, fold, tables);
+  const std::string foldLine = FoldLine(n, engine_.ChainAfter(), fold, tables);
+  frontEnd_.InsertLine(ResultList::ListBox2, foldLine);
+  // 3.
+  Logs& logs = shared_->logs;
+  if (frontEnd_.Ticked(Check::CheckBox1)) {
+    logs.Write(Log::RsAll, chainLine);
+    logs.Write(Log::RfAll, foldLine);
+  }
+  // 4.
+  if (!PassesFilters(frontEnd_, fold, powerTransit)) return;
+  // 5.
+  frontEnd_.InsertLine(ResultList::ListBox3, foldLine);
+  if (frontEnd_.Ticked(Check::CheckBox2)) {
+    logs.Write(Log::RsFiltered, chainLine);
+    logs.Write(Log::RfFiltered, foldLine);
+  }
+}
+
+void Search::SetCaptions() {
+  frontEnd_.SetCaption(
+      Caption::GroupBox3,
+      "Results / CN : " + std::to_string(frontEnd_.LineCount(ResultList::ListBox1)) + " / " +
+          std::to_string(shared_->tally.TriedCount()));
+  frontEnd_.SetCaption(Caption::GroupBox4,
+                       "RFs : " + std::to_string(frontEnd_.LineCount(ResultList::ListBox2)));
+  frontEnd_.SetCaption(
+      Caption::GroupBox5,
+      "filtered RFs : " + std::to_string(frontEnd_.LineCount(ResultList::ListBox3)));
+}
+
+void Search::ClearResults() {
+  const std::lock_guard lock(shared_->tally.Mutex());
+  ClearLocked();
+}
+
+void Search::ClearAbove(std::int64_t threshold) {
+  const std::lock_guard lock(shared_->tally.Mutex());
+  // Another searcher of the run may have cleared since this deal was counted.
+  if (threshold < shared_->tally.TriedCount()) ClearLocked();
+}
+
+void Search::ClearLocked() {
+  shared_->tally.Reset();
+  frontEnd_.ClearLists();
+  frontEnd_.SetCaption(Caption::GroupBox3, "Results / CN : 0 / 0");
+  frontEnd_.SetCaption(Caption::GroupBox4, "RFs : 0");
+  frontEnd_.SetCaption(Caption::GroupBox5, "filtered RFs : 0");
+}
+
+}  // namespace velkor

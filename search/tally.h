@@ -1,0 +1,49 @@
+#pragma once
+// FoundCount and TriedCount, with the lock that orders the results and the clearings. A window's
+// search has its own; the searchers of one command-line run share one, so that result numbers
+// stay unique and CN counts the deals of every thread.
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "search/logs.h"
+
+namespace velkor {
+
+class Tally {
+ public:
+  // One more deal; returns TriedCount after it.
+  std::int64_t AddTried() { return tried_.fetch_add(1, std::memory_order_relaxed) + 1; }
+  std::int64_t TriedCount() const { return tried_.load(std::memory_order_relaxed); }
+  std::int64_t FoundCount() const { return found_.load(std::memory_order_relaxed); }
+  // Deals since the tally was made, clearings included.
+  std::int64_t AllTried() const {
+    return cleared_.load(std::memory_order_relaxed) + tried_.load(std::memory_order_relaxed);
+  }
+
+  // Held while a result is numbered and recorded, and while the results are cleared.
+  std::mutex& Mutex() { return mutex_; }
+
+  // With the mutex held: the number of a new result.
+  std::int64_t AddFound() { return found_.fetch_add(1, std::memory_order_relaxed) + 1; }
+  // With the mutex held: FoundCount and TriedCount back to 0.
+  void Reset() {
+    found_.store(0, std::memory_order_relaxed);
+    cleared_.fetch_add(tried_.exchange(0, std::memory_order_relaxed), std::memory_order_relaxed);
+  }
+
+ private:
+  std::atomic<std::int64_t> tried_{0};
+  std::atomic<std::int64_t> found_{0};
+  std::atomic<std::int64_t> cleared_{0};  // deals dropped from TriedCount by clearings
+  std::mutex mutex_;
+};
+
+// What the searchers of one run share: the counters, and one writer of the logs, which its owner
+// opens before the first step and closes after the last.
+struct SharedResults {
+  Tally tally;
+  Logs logs;
+};
+
+}  // namespace velkor
