@@ -138,7 +138,7 @@ for cmd in $commands; do
   grep -Eq "^\.BI? $cmd( |$)" <<<"$man_text" && pass "manual page: command $cmd" || fail "manual page lacks command $cmd"
 done
 for opt in $(grep -o -- '--[a-z][a-z0-9-]*' <<<"$helps" | sort -u); do
-  grep -Eq -- "^\.B[IR]? $opt( |$)" <<<"$man_text" && pass "manual page: $opt" || fail "manual page lacks $opt"
+  grep -Eq -- "^\.B[IR]? (.* )?$opt( |$)" <<<"$man_text" && pass "manual page: $opt" || fail "manual page lacks $opt"
 done
 if command -v groff >/dev/null; then
   warnings=$(gzip -dc "$usr/share/man/man1/velkor-cli.1.gz" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
