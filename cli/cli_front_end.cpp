@@ -1,13 +1,15 @@
 #include "cli/cli_front_end.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <utility>
 
 namespace velkor::cli {
 
-CliFrontEnd::CliFrontEnd(Controls controls, PrintMode print, std::FILE* out)
-    : controls_(std::move(controls)), print_(print), out_(out) {}
+CliFrontEnd::CliFrontEnd(Controls controls, PrintMode print, std::FILE* out, bool sharedTerminal)
+    : controls_(std::move(controls)), print_(print), out_(out), sharedTerminal_(sharedTerminal) {}
 
 bool CliFrontEnd::Ticked(Check c) const {
   switch (c) {
@@ -29,9 +31,13 @@ void CliFrontEnd::InsertLine(ResultList list, const std::string& line) {
                          ? list != ResultList::ListBox3
                          : print_ == PrintMode::Filtered && list == ResultList::ListBox3;
   if (!print) return;
+  if (sharedTerminal_) std::fputs("\r\x1b[K", stderr);
   std::string text = codec_.ToUtf8(line);
   text += '\n';
-  std::fwrite(text.data(), 1, text.size(), out_);
+  if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() && !OutputFailed()) {
+    outputError_ = std::strerror(errno);
+    outputFailed_ = true;
+  }
 }
 
 int CliFrontEnd::LineCount(ResultList list) const {

@@ -23,7 +23,9 @@ struct Controls {
 
 class CliFrontEnd : public FrontEnd {
  public:
-  CliFrontEnd(Controls controls, PrintMode print, std::FILE* out);
+  // With `sharedTerminal`, a progress display on standard error stands on the line where result
+  // lines appear: it is wiped before each.
+  CliFrontEnd(Controls controls, PrintMode print, std::FILE* out, bool sharedTerminal = false);
 
   std::string Text(Setting s) const override { return controls_.texts[static_cast<int>(s)]; }
   bool Ticked(Check c) const override;
@@ -37,16 +39,23 @@ class CliFrontEnd : public FrontEnd {
   // Totals of the run, not reset by the clearings.
   std::int64_t Results() const { return totals_[0].load(std::memory_order_relaxed); }
   std::int64_t Passed() const { return totals_[2].load(std::memory_order_relaxed); }
+  // Whether a line could not be written to the output (its reader went away, a full disk).
+  bool OutputFailed() const { return outputFailed_.load(std::memory_order_relaxed); }
+  // The system's reason, once OutputFailed; read after the searchers have ended.
+  const std::string& OutputError() const { return outputError_; }
 
  private:
   const Controls controls_;
   const PrintMode print_;
   std::FILE* const out_;
+  const bool sharedTerminal_;
   SilentProgress progress_;
   // Written under the tally's mutex; apart from the settings that every deal reads.
   alignas(64) Codec codec_;
   std::array<std::int64_t, 3> counts_{};  // lines since the last clearing
   std::array<std::atomic<std::int64_t>, 3> totals_{};
+  std::atomic<bool> outputFailed_{false};
+  std::string outputError_;
 };
 
 }  // namespace velkor::cli

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -25,30 +26,40 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Set by the SIGINT handler, which can touch nothing else.
+// The signal that asked the run to stop, set by the handler, which can touch nothing else.
 volatile std::sig_atomic_t interrupted = 0;
 
-extern "C" void OnInterrupt(int) {
-  interrupted = 1;
+extern "C" void OnInterrupt(int signal) {
+  interrupted = signal;
 }
 
-// Catches Ctrl-C while the run lives.
-class InterruptCatcher {
+// While the run lives, Ctrl-C, SIGTERM and SIGHUP stop it cleanly (the steps under way finish,
+// the logs are closed, the private layouts file is removed), and a reader of standard output that
+// goes away ends it with an error instead of killing the process.
+class SignalCatcher {
  public:
-  InterruptCatcher() {
+  SignalCatcher() {
     interrupted = 0;
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
-    action.sa_flags = SA_RESETHAND;  // a second Ctrl-C ends the process at once
+    action.sa_flags = SA_RESETHAND;  // a second signal ends the process at once
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previous_);
+    for (std::size_t k = 0; k < kStops.size(); ++k) sigaction(kStops[k], &action, &previous_[k]);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &previousPipe_);
   }
-  ~InterruptCatcher() { sigaction(SIGINT, &previous_, nullptr); }
-  InterruptCatcher(const InterruptCatcher&) = delete;
-  InterruptCatcher& operator=(const InterruptCatcher&) = delete;
+  ~SignalCatcher() {
+    for (std::size_t k = 0; k < kStops.size(); ++k) sigaction(kStops[k], &previous_[k], nullptr);
+    sigaction(SIGPIPE, &previousPipe_, nullptr);
+  }
+  SignalCatcher(const SignalCatcher&) = delete;
+  SignalCatcher& operator=(const SignalCatcher&) = delete;
 
  private:
-  struct sigaction previous_ {};
+  static constexpr std::array<int, 3> kStops{SIGINT, SIGTERM, SIGHUP};
+  std::array<struct sigaction, 3> previous_{};
+  struct sigaction previousPipe_ {};
 };
 
 // A private folder for the run's layouts, removed with everything in it at the end.
@@ -111,7 +122,7 @@ void Searcher(Search& search, const RunPlan& plan, const CliFrontEnd& frontEnd, 
       if (plan.steps && control.stepsStarted.fetch_add(1) >= *plan.steps) break;
       search.SearchStep();
       if ((plan.results && frontEnd.Results() >= *plan.results) ||
-          (plan.filtered && frontEnd.Passed() >= *plan.filtered))
+          (plan.filtered && frontEnd.Passed() >= *plan.filtered) || frontEnd.OutputFailed())
         control.stop = true;
     }
   } catch (...) {
@@ -127,7 +138,7 @@ void Searcher(Search& search, const RunPlan& plan, const CliFrontEnd& frontEnd, 
 }  // namespace
 
 int Run(const RunPlan& plan) {
-  const InterruptCatcher catcher;
+  const SignalCatcher catcher;
   const TempDir temp;
   const std::filesystem::path variants = temp.path() / "variants";
 
@@ -141,7 +152,9 @@ int Run(const RunPlan& plan) {
   engines[0]->BuildVariants(plan.task, progress);
   for (int k = 1; k < plan.threads; ++k) engines[k]->layouts().ShareFrom(engines[0]->layouts());
 
-  CliFrontEnd frontEnd(plan.controls, plan.print, stdout);
+  const bool showProgress = ::isatty(STDERR_FILENO) == 1;
+  CliFrontEnd frontEnd(plan.controls, plan.print, stdout,
+                       showProgress && ::isatty(STDOUT_FILENO) == 1);
   SharedResults shared;
   shared.logs.OpenAll();
   std::vector<std::unique_ptr<Search>> searches;
@@ -149,7 +162,6 @@ int Run(const RunPlan& plan) {
     searches.push_back(std::make_unique<Search>(*engine, frontEnd, shared));
 
   Control control;
-  const bool showProgress = ::isatty(STDERR_FILENO) == 1;
   const auto start = Clock::now();
   auto totals = [&] {
     return Totals{shared.tally.AllTried(), frontEnd.Results(), frontEnd.Passed(),
@@ -160,19 +172,21 @@ int Run(const RunPlan& plan) {
     threads.emplace_back(Searcher, std::ref(*search), std::cref(plan), std::cref(frontEnd),
                          std::ref(control));
 
-  bool wasInterrupted = false;
+  int stopSignal = 0;
   {
     std::unique_lock lock(control.mutex);
     auto nextShow = start;
     while (control.finished < plan.threads) {
       const auto now = Clock::now();
       if (interrupted) {
-        wasInterrupted = true;
+        stopSignal = interrupted;
         control.stop = true;
       }
       if (plan.seconds && std::chrono::duration<double>(now - start).count() >= *plan.seconds)
         control.stop = true;
       if (showProgress && now >= nextShow) {
+        // Under the results' lock, so that no result line is printed in the middle of it.
+        const std::lock_guard results(shared.tally.Mutex());
         std::fprintf(stderr, "\r%s\x1b[K", Figures(totals()).c_str());
         nextShow = now + std::chrono::milliseconds(250);
       }
@@ -180,7 +194,7 @@ int Run(const RunPlan& plan) {
     }
   }
   for (std::thread& t : threads) t.join();
-  if (interrupted) wasInterrupted = true;
+  if (interrupted) stopSignal = interrupted;
   const Totals end = totals();
 
   std::exception_ptr error = control.error;
@@ -195,7 +209,7 @@ int Run(const RunPlan& plan) {
   if (showProgress) std::fputs("\r\x1b[K", stderr);
   std::fprintf(stderr, "%s\n", Figures(end).c_str());
   if (error) std::rethrow_exception(error);
-  return wasInterrupted ? kExitInterrupted : kExitOk;
+  return stopSignal == 0 ? kExitOk : stopSignal == SIGINT ? kExitInterrupted : 128 + stopSignal;
 }
 
 }  // namespace velkor::cli

@@ -30,7 +30,8 @@ class Cli {
 
   const std::filesystem::path& tmpdir() const { return tmp_; }
 
-  pid_t Start(const std::vector<std::string>& args) {
+  // With stdoutFd, the child's standard output is that descriptor instead of a file.
+  pid_t Start(const std::vector<std::string>& args, int stdoutFd = -1) {
     std::vector<std::string> env{"TMPDIR=" + tmp_.string()};
     for (char** e = environ; *e; ++e)
       if (std::string_view(*e).rfind("TMPDIR=", 0) != 0) env.emplace_back(*e);
@@ -49,7 +50,11 @@ class Cli {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     const std::string out = (outputs_.path() / "out").string(),
                       err = (outputs_.path() / "err").string();
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (stdoutFd >= 0)
+      posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+    else
+      posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
     if (posix_spawn(&pid, VELKOR_CLI, &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;

@@ -286,24 +286,56 @@ TEST(SearchCommandTest, LogThatCannotBeWrittenEndsTheRunWithStatusOne) {
     EXPECT_EQ(testing::CardsOfChainLine(line).size(), 36u) << LogToUtf8(line);
 }
 
-TEST(SearchCommandTest, CtrlCFinishesTheStepsUnderWayAndExits130) {
+struct StopSignal {
+  const char* name;
+  int signal;
+  int status;
+};
+
+class SignalTest : public ::testing::TestWithParam<StopSignal> {};
+
+// Ctrl-C (and a polite kill) finishes the steps under way, closes the logs, removes the private
+// layouts file and prints the summary.
+TEST_P(SignalTest, FinishesTheStepsUnderWayAndCleansUp) {
   testing::ScratchWorkDir dir;
   testing::Cli cli;
   const pid_t pid = cli.Start({"search", "** ", "--threads", "2", "--all", "--print", "none"});
   ASSERT_GT(pid, 0);
-  // The logs are opened once the handler is in place and the layouts are built.
+  // The logs are opened once the handlers are in place and the layouts are built.
   for (int k = 0; k < 1000 && !fs::exists(dir.path() / "vkrf_f.log"); ++k)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  kill(pid, SIGINT);
+  kill(pid, GetParam().signal);
   const testing::CliRun r = cli.Wait(pid);
-  EXPECT_EQ(r.status, 130) << r.err;
+  EXPECT_EQ(r.status, GetParam().status) << r.err;
   const Summary s = ReadSummary(r.err);
   EXPECT_GT(s.cn, 0) << r.err;
-  const auto chains = LogLines(dir.path(), "vkrs_a.log");
+  const auto chains = RawLogLines(dir.path(), "vkrs_a.log");
   EXPECT_EQ(static_cast<long long>(chains.size()), s.results);
-  for (const std::string& line : RawLogLines(dir.path(), "vkrs_a.log"))
+  EXPECT_EQ(RawLogLines(dir.path(), "vkrf_a.log").size(), chains.size());
+  for (const std::string& line : chains)
     EXPECT_EQ(testing::CardsOfChainLine(line).size(), 36u) << LogToUtf8(line);
+  EXPECT_TRUE(fs::is_empty(cli.tmpdir()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
+                         ::testing::Values(StopSignal{"CtrlC", SIGINT, 130},
+                                           StopSignal{"Term", SIGTERM, 143}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A reader of standard output that goes away ends the run with an error, not a killed process
+// that leaves its temporary layouts behind.
+TEST(SearchCommandTest, ClosedOutputEndsTheRunWithStatusOne) {
+  testing::ScratchWorkDir dir;
+  testing::Cli cli;
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  close(pipeFds[0]);
+  const pid_t pid = cli.Start({"search", "** ", "--threads", "2", "--print", "all"}, pipeFds[1]);
+  close(pipeFds[1]);
+  const testing::CliRun r = cli.Wait(pid);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("\"standard output\": cannot be written"), std::string::npos) << r.err;
   EXPECT_TRUE(fs::is_empty(cli.tmpdir()));
 }
 

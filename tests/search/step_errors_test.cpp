@@ -97,6 +97,18 @@ INSTANTIATE_TEST_SUITE_P(
                     f.fe.texts[Setting::Edit1] = std::string(testing::kExampleChain);
                   },
                   "\"variants\": ", false},
+        ErrorCase{"VariantsGoneBeforeADraw",
+                  [](Fixture& f) {
+                    f.fe.texts[Setting::Edit1] = "** ";
+                    f.search.SearchStep();
+                    fs::remove(f.dir.path() / "variants");
+                    f.fe.texts[Setting::ComboBox8] = "Many";
+                  },
+                  [](Fixture& f) {
+                    f.engine.layouts().Invalidate();
+                    f.fe.texts[Setting::Edit1] = std::string(testing::kExampleChain);
+                  },
+                  "\"variants\": cannot be opened", false},
         ErrorCase{"LFIsNoNumber", [](Fixture& f) { f.fe.texts[Setting::ComboBox1] = "8x"; },
                   [](Fixture& f) { f.fe.texts[Setting::ComboBox1] = "8"; },
                   "\"L(F) <=\": \"8x\" is not a whole number", true},
