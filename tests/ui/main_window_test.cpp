@@ -1,0 +1,381 @@
+// The main window at start-up and while a task is composed with the palette and the task box.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStringEncoder>
+#include <QTimer>
+#include <QtTest>
+
+#include "tests/ui/window_fixture.h"
+#include "ui/about_window.h"
+#include "ui/controls.h"
+#include "ui/progress_window.h"
+
+using namespace velkor;
+using namespace velkor::testing;
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void startUpControls_data();
+  void startUpControls();
+  void startUpWindow();
+  void paletteGeometry_data();
+  void paletteGeometry();
+  void paletteClicks_data();
+  void paletteClicks();
+  void deleteSelected_data();
+  void deleteSelected();
+  void deleteSelectedButtonFollowsTheMouseSelection();
+  void clearTask();
+  void focusKeepsTheSelection();
+};
+
+namespace {
+
+QString Items(const QComboBox* box) {
+  QStringList out;
+  for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+  return out.join(QLatin1Char('|'));
+}
+
+QString Range(int from, int to) {
+  QStringList out;
+  for (int n = from; n <= to; ++n) out << QString::number(n);
+  return out.join(QLatin1Char('|'));
+}
+
+}  // namespace
+
+void MainWindowTest::startUpControls_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("property");  // a Qt property, or "items" of a combo box
+  QTest::addColumn<QVariant>("expected");
+  auto row = [](const char* name, const char* property, const QVariant& v) {
+    QTest::addRow("%s.%s", name, property)
+        << QString::fromLatin1(name) << QString::fromLatin1(property) << v;
+  };
+  row("Form1", "windowTitle", QStringLiteral("Velkor calculator v2.3.7"));
+  row("GroupBox1", "title", QStringLiteral("Cards"));
+  row("GroupBox2", "title", QStringLiteral("Task (L=0/36)"));
+  row("Edit1", "text", QString());
+  row("Edit1", "readOnly", true);
+  row("Button1", "text", QStringLiteral("delete selected"));
+  row("Button1", "enabled", false);
+  row("Button4", "text", QStringLiteral("Save"));
+  row("Button4", "enabled", true);
+  row("Button3", "text", QStringLiteral("Open"));
+  row("Button3", "enabled", true);
+  row("Button2", "text", QStringLiteral("step"));
+  row("Button2", "enabled", false);
+  row("Button5", "text", QStringLiteral("Run"));
+  row("Button5", "enabled", false);
+  row("Button7", "text", QStringLiteral("Clear Task"));
+  row("Button7", "enabled", true);
+  row("GroupBox6", "title", QStringLiteral("Settings && Controls"));
+  row("Label7", "text", QStringLiteral("GM:"));
+  row("ComboBox7", "items", QStringLiteral("Random|Full"));
+  row("ComboBox7", "currentText", QStringLiteral("Random"));
+  row("ComboBox7", "enabled", false);
+  row("Label8", "text", QStringLiteral("RV:"));
+  row("ComboBox8", "items", QStringLiteral("One|Many"));
+  row("ComboBox8", "currentText", QStringLiteral("One"));
+  row("Label5", "text", QStringLiteral("Defs:"));
+  row("ComboBox9", "items", QStringLiteral("Ru|En"));
+  row("ComboBox9", "currentText", QStringLiteral("Ru"));
+  row("Button8", "text", QStringLiteral("Help"));
+  row("GroupBox9", "title", QStringLiteral("Filtering threshold "));
+  row("Label1", "text", QStringLiteral("L(F) <="));
+  row("ComboBox1", "items", Range(2, 36));
+  row("ComboBox1", "currentText", QStringLiteral("8"));
+  row("Label4", "text", QStringLiteral("EFL>="));
+  row("ComboBox4", "items", Range(1, 35));
+  row("ComboBox4", "currentText", QStringLiteral("1"));
+  row("Label2", "text", QStringLiteral("CSI >="));
+  row("ComboBox3", "items", QStringLiteral("3n|1Y 2n|2Y 1n|3Y"));
+  row("ComboBox3", "currentText", QStringLiteral("3n"));
+  row("GroupBox7", "title", QStringLiteral("Power transit is"));
+  row("ComboBox5", "items", QStringLiteral("undefined|a card|at position"));
+  row("ComboBox5", "currentText", QStringLiteral("undefined"));
+  row("ComboBox6", "items", QString());
+  row("ComboBox6", "currentText", QStringLiteral("N/A"));
+  row("ComboBox6", "enabled", false);
+  row("GroupBox3", "title", QStringLiteral("Results / CN : 0 / 0"));
+  row("ListBox1", "count", 0);
+  row("CheckBox3", "text", QStringLiteral("Clear at CN >"));
+  row("CheckBox3", "checked", true);
+  row("ComboBox2", "items", QStringLiteral("50000|100000|250000|500000"));
+  row("ComboBox2", "currentText", QStringLiteral("250000"));
+  row("Label3", "text", QStringLiteral("Autosave:"));
+  row("CheckBox1", "text", QStringLiteral("all"));
+  row("CheckBox1", "checked", false);
+  row("CheckBox2", "text", QStringLiteral("filtered"));
+  row("CheckBox2", "checked", true);
+  row("Button6", "text", QStringLiteral("Clear Results"));
+  row("Button6", "enabled", true);
+  row("GroupBox4", "title", QStringLiteral("RFs : 0"));
+  row("ListBox2", "count", 0);
+  row("GroupBox5", "title", QStringLiteral("filtered RFs : 0"));
+  row("ListBox3", "count", 0);
+  row("Timer1", "interval", 0);    // back to back
+  row("Timer1", "active", false);  // ticks only in Run mode
+  for (const char* name : {"Panel1", "Panel2", "Splitter1", "Splitter2"})
+    row(name, "objectName", QString::fromLatin1(name));
+}
+
+void MainWindowTest::startUpControls() {
+  QFETCH(QString, name);
+  QFETCH(QString, property);
+  QFETCH(QVariant, expected);
+  Window w;
+  QObject* control = name == QLatin1String("Form1") ? w.form.get() : w->findChild<QObject*>(name);
+  QVERIFY2(control != nullptr, qPrintable(name));
+  if (property == QLatin1String("items")) {
+    auto* box = qobject_cast<QComboBox*>(control);
+    QVERIFY(box != nullptr);
+    QVERIFY(box->isEditable());
+    QCOMPARE(Items(box), expected.toString());
+  } else {
+    QCOMPARE(control->property(qPrintable(property)), expected);
+  }
+}
+
+void MainWindowTest::startUpWindow() {
+  Window w;
+  QCOMPARE(w->size(), QSize(619, 381));
+  QCOMPARE(w->PaletteCount(), 51);
+  QVERIFY(DisabledCaptions(*w.form).isEmpty());
+  QVERIFY(!w->Running());
+  QCOMPARE(w->search().FoundCount(), 0);
+  QCOMPARE(w->search().TriedCount(), 0);
+  QVERIFY(!w->engine().layouts().VariantsReady());
+  QVERIFY(w->Form2 != nullptr && !w->Form2->isVisible());
+  QVERIFY(w->Form3 != nullptr && !w->Form3->isVisible());
+  // Designed places inside the resizable window.
+  QCOMPARE(w->Panel1->geometry(), QRect(0, 0, 619, 193));
+  QCOMPARE(w->GroupBox1->geometry(), QRect(1, 1, 288, 135));
+  QCOMPARE(w->GroupBox2->geometry(), QRect(1, 136, 617, 56));
+  QCOMPARE(w->Edit1->geometry(), QRect(7, 13, 602, 21));
+  QCOMPARE(w->Button7->geometry(), QRect(538, 39, 72, 14));
+  QCOMPARE(w->GroupBox3->height(), 84);
+  QCOMPARE(w->GroupBox5->width(), 290);
+  // A larger window: anchored controls follow their sides, the results get the room.
+  w->resize(1000, 600);
+  QCOMPARE(w->Panel1->height(), 193);
+  QCOMPARE(w->Edit1->geometry(), QRect(7, 13, 602 + 381, 21));
+  QCOMPARE(w->Button7->geometry(), QRect(538 + 381, 39, 72, 14));
+  QCOMPARE(w->Button8->x(), 272 + 381);
+  QCOMPARE(w->GroupBox3->height(), 84);
+  QCOMPARE(w->GroupBox5->width(), 290);
+  QCOMPARE(w->GroupBox4->height(), 600 - 193 - 2 - 84 - 3);
+  // Splitter1 gives GroupBox3 more height; its list and bottom row follow.
+  const int listHeight = w->ListBox1->height();
+  const int buttonTop = w->Button6->y();
+  w->Splitter1->setSizes({134, w->Splitter1->height() - 134 - 3});
+  QCOMPARE(w->GroupBox3->height(), 134);
+  QCOMPARE(w->ListBox1->height(), listHeight + 50);
+  QCOMPARE(w->Button6->y(), buttonTop + 50);
+}
+
+void MainWindowTest::paletteGeometry_data() {
+  QTest::addColumn<int>("index");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QPoint>("topLeft");
+  QTest::addColumn<bool>("bold");
+  QTest::newRow("first card") << 1 << U("6п") << QPoint(8, 16) << true;
+  QTest::newRow("ace of spades") << 9 << U("Тп") << QPoint(200, 16) << true;
+  QTest::newRow("six of diamonds") << 10 << U("6б") << QPoint(8, 36) << true;
+  QTest::newRow("ten of clubs") << 23 << U("Xк") << QPoint(104, 56) << true;
+  QTest::newRow("ace of hearts") << 36 << U("Тч") << QPoint(200, 76) << true;
+  QTest::newRow("rank six") << 37 << U("6?") << QPoint(8, 112) << false;
+  QTest::newRow("rank ace") << 45 << U("Т?") << QPoint(200, 112) << false;
+  QTest::newRow("suit spades") << 46 << U("?п") << QPoint(252, 16) << false;
+  QTest::newRow("suit hearts") << 49 << U("?ч") << QPoint(252, 76) << false;
+  QTest::newRow("any card") << 50 << U("??") << QPoint(232, 104) << false;
+  QTest::newRow("gap") << 51 << U("**") << QPoint(256, 104) << false;
+}
+
+void MainWindowTest::paletteGeometry() {
+  QFETCH(int, index);
+  QFETCH(QString, caption);
+  QFETCH(QPoint, topLeft);
+  QFETCH(bool, bold);
+  Window w;
+  QPushButton* b = w->Palette(index);
+  QCOMPARE(b->text(), caption);
+  QCOMPARE(b->parentWidget(), w.form.get());
+  QCOMPARE(b->geometry(), QRect(topLeft, QSize(24, 16)));
+  QCOMPARE(b->font().bold(), bold);
+  QVERIFY(b->isVisible());
+}
+
+void MainWindowTest::paletteClicks_data() {
+  QTest::addColumn<QStringList>("clicks");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QStringList>("disabled");  // {"all"} for every button
+  QTest::addColumn<bool>("stepAndRun");
+  const QStringList sixes{U("6п"), U("6б"), U("6к"), U("6ч"), U("6?")};
+  QStringList spades;
+  for (const char* r : {"6", "7", "8", "9", "X", "В", "Д", "К", "Т"}) spades << U(r) + U("п");
+  QTest::newRow("one card") << QStringList{U("Тб")} << U("Тб ") << "Task (L=1/36)"
+                            << QStringList{U("Тб")} << false;
+  QTest::newRow("four sixes wildcards")
+      << QStringList{U("Тб"), U("6?"), U("6?"), U("6?"), U("6?")} << U("Тб 6? 6? 6? 6? ")
+      << "Task (L=5/36)" << (QStringList{U("Тб")} + sixes) << false;
+  QTest::newRow("three wildcards after a six")
+      << QStringList{U("6п"), U("6?"), U("6?"), U("6?")} << U("6п 6? 6? 6? ") << "Task (L=4/36)"
+      << sixes << false;
+  QTest::newRow("wildcard below free") << QStringList{U("6п"), U("6?"), U("6?")} << U("6п 6? 6? ")
+                                       << "Task (L=3/36)" << QStringList{U("6п")} << false;
+  QTest::newRow("all sixes") << QStringList{U("6п"), U("6б"), U("6к"), U("6ч")} << U("6п 6б 6к 6ч ")
+                             << "Task (L=4/36)" << sixes << false;
+  QStringList nineSpades;
+  for (int i = 0; i < 9; ++i) nineSpades << U("?п");
+  QTest::newRow("nine spade wildcards")
+      << nineSpades << nineSpades.join(QLatin1Char(' ')) + " "
+      << "Task (L=9/36)" << (spades + QStringList{U("?п")}) << false;
+  QTest::newRow("gap at the end") << QStringList{U("6п"), U("**")} << U("6п ** ")
+                                  << "Task (L=36/36)" << QStringList{U("6п"), U("**")} << true;
+  QTest::newRow("card after gap") << QStringList{U("6п"), U("**"), U("7б")} << U("6п ** 7б ")
+                                  << "Task (L=36/36)" << QStringList{U("6п"), U("7б")} << true;
+  QTest::newRow("gap alone") << QStringList{U("**")} << U("** ") << "Task (L=36/36)"
+                             << QStringList{U("**")} << true;
+  QStringList any35, any36;
+  for (int i = 0; i < 36; ++i) (i < 35 ? any35 : any36) << U("??");
+  any36 = any35 + any36;
+  QTest::newRow("any card 35 times") << any35 << any35.join(QLatin1Char(' ')) + " "
+                                     << "Task (L=35/36)" << QStringList{} << false;
+  QTest::newRow("any card 36 times")
+      << any36 << any36.join(QLatin1Char(' ')) + " "
+      << "Task (L=36/36)" << QStringList{QStringLiteral("all")} << true;
+}
+
+void MainWindowTest::paletteClicks() {
+  QFETCH(QStringList, clicks);
+  QFETCH(QString, text);
+  QFETCH(QString, caption);
+  QFETCH(QStringList, disabled);
+  QFETCH(bool, stepAndRun);
+  Window w;
+  ClickPalette(*w.form, clicks);
+  QCOMPARE(w->Edit1->text(), text);
+  QCOMPARE(w->GroupBox2->title(), caption);
+  disabled.sort();
+  QCOMPARE(DisabledCaptions(*w.form),
+           disabled == QStringList{QStringLiteral("all")} ? AllCaptions(*w.form) : disabled);
+  QCOMPARE(w->Button2->isEnabled(), stepAndRun);
+  QCOMPARE(w->Button5->isEnabled(), stepAndRun);
+  // The box shows the Windows-1251 task that the search reads.
+  QCOMPARE(QByteArray::fromStdString(w->Editor().Task()),
+           QByteArray(QStringEncoder("windows-1251")(text)));
+  QVERIFY(!w->engine().layouts().VariantsReady());
+}
+
+void MainWindowTest::deleteSelected_data() {
+  QTest::addColumn<QStringList>("clicks");
+  QTest::addColumn<int>("start");  // 1-based
+  QTest::addColumn<int>("length");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QStringList>("disabled");
+  QTest::addColumn<bool>("stepAndRun");
+  const QStringList three{U("6п"), U("7б"), U("8к")};
+  QTest::newRow("one suit character") << three << 5 << 1 << U("6п 8к ") << "Task (L=2/36)"
+                                      << QStringList{U("6п"), U("8к")} << false;
+  QTest::newRow("across a space") << three << 2 << 3 << U("8к ") << "Task (L=1/36)"
+                                  << QStringList{U("8к")} << false;
+  QTest::newRow("last slot from its space") << three << 6 << 4 << U("6п 7б ") << "Task (L=2/36)"
+                                            << QStringList{U("6п"), U("7б")} << false;
+  QTest::newRow("half codes at both ends")
+      << three << 4 << 4 << U("6п ") << "Task (L=1/36)" << QStringList{U("6п")} << false;
+  QTest::newRow("only a space") << three << 3 << 1 << U("6п 7б 8к ") << "Task (L=3/36)"
+                                << QStringList{U("6п"), U("7б"), U("8к")} << false;
+  QTest::newRow("everything") << three << 1 << 9 << QString() << "Task (L=0/36)" << QStringList{}
+                              << false;
+  const QStringList gapped{U("6п"), U("**"), U("7б")};
+  QTest::newRow("the gap") << gapped << 4 << 2 << U("6п 7б ") << "Task (L=2/36)"
+                           << QStringList{U("6п"), U("7б")} << false;
+  QTest::newRow("card after the gap")
+      << gapped << 7 << 2 << U("6п ** ") << "Task (L=36/36)" << QStringList{U("6п")} << true;
+}
+
+void MainWindowTest::deleteSelected() {
+  QFETCH(QStringList, clicks);
+  QFETCH(int, start);
+  QFETCH(int, length);
+  QFETCH(QString, text);
+  QFETCH(QString, caption);
+  QFETCH(QStringList, disabled);
+  QFETCH(bool, stepAndRun);
+  Window w;
+  ClickPalette(*w.form, clicks);
+  DragSelect(w->Edit1, start - 1, length);
+  QCOMPARE(w->Edit1->selectionStart(), start - 1);
+  QCOMPARE(w->Edit1->selectedText().size(), length);
+  QVERIFY(w->Button1->isEnabled());
+  QTest::mouseClick(w->Button1, Qt::LeftButton);
+  QCOMPARE(w->Edit1->text(), text);
+  QCOMPARE(w->GroupBox2->title(), caption);
+  disabled.sort();
+  QCOMPARE(DisabledCaptions(*w.form), disabled);
+  QCOMPARE(w->Button2->isEnabled(), stepAndRun);
+  QCOMPARE(w->Button5->isEnabled(), stepAndRun);
+  QVERIFY(!w->Button1->isEnabled());
+}
+
+void MainWindowTest::deleteSelectedButtonFollowsTheMouseSelection() {
+  Window w;
+  ClickPalette(*w.form, {U("6п"), U("7б")});
+  DragSelect(w->Edit1, 0, 2);
+  QVERIFY(w->Button1->isEnabled());
+  // A click without dragging leaves no selection.
+  const int y = w->Edit1->height() / 2;
+  QTest::mouseClick(w->Edit1, Qt::LeftButton, {}, QPoint(BoundaryX(w->Edit1, 1), y));
+  QVERIFY(!w->Edit1->hasSelectedText());
+  QVERIFY(!w->Button1->isEnabled());
+  // The keyboard selects, but leaves the button alone.
+  w->Edit1->setFocus();
+  QTest::keyClick(w->Edit1, Qt::Key_End, Qt::ShiftModifier);
+  QVERIFY(w->Edit1->hasSelectedText());
+  QVERIFY(!w->Button1->isEnabled());
+  // The task box takes no typing.
+  QTest::keyClicks(w->Edit1, QStringLiteral("ab"));
+  QCOMPARE(w->Edit1->text(), U("6п 7б "));
+}
+
+void MainWindowTest::clearTask() {
+  Window w;
+  ClickPalette(*w.form, {U("6п"), U("**")});
+  DragSelect(w->Edit1, 0, 1);
+  QTest::mouseClick(w->Button7, Qt::LeftButton);
+  QCOMPARE(w->Edit1->text(), QString());
+  QCOMPARE(w->GroupBox2->title(), QStringLiteral("Task (L=0/36)"));
+  QVERIFY(DisabledCaptions(*w.form).isEmpty());
+  QVERIFY(!w->Button2->isEnabled());
+  QVERIFY(!w->Button5->isEnabled());
+  // "delete selected" kept its state and now finds nothing to remove.
+  QVERIFY(w->Button1->isEnabled());
+  QTest::mouseClick(w->Button1, Qt::LeftButton);
+  QVERIFY(!w->Button1->isEnabled());
+  QCOMPARE(w->Edit1->text(), QString());
+}
+
+void MainWindowTest::focusKeepsTheSelection() {
+  Window w;
+  QVERIFY(w.active);
+  ClickPalette(*w.form, {U("6п"), U("7б"), U("8к")});
+  w->Edit1->setFocus();
+  DragSelect(w->Edit1, 3, 2);
+  w->Button3->setFocus();  // focus elsewhere, as a click on a button takes it
+  QCOMPARE(w->Edit1->selectedText(), U("7б"));
+  w->Edit1->setFocus(Qt::TabFocusReason);  // no select-all on focus
+  QCOMPARE(w->Edit1->selectedText(), U("7б"));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

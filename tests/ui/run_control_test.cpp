@@ -1,0 +1,243 @@
+// "step", "Run" / "Stop" and the locking of the window; errors that end a step.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QtTest>
+
+#include "tests/ui/window_fixture.h"
+#include "ui/controls.h"
+#include "ui/progress_window.h"
+
+using namespace velkor;
+using namespace velkor::testing;
+
+namespace {
+
+// What the window looked like while the build's progress window was up (inside the step).
+struct DuringStep : QObject {
+  explicit DuringStep(TForm1& form) : form_(form) { form.Form2->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      seen = true;
+      states = StatesOf(form_);
+      windowCursor = form_.cursor().shape();
+      buttonCursor = form_.Button2->cursor().shape();
+    }
+    return false;
+  }
+  TForm1& form_;
+  bool seen = false;
+  EnabledStates states;
+  Qt::CursorShape windowCursor = Qt::ArrowCursor, buttonCursor = Qt::ArrowCursor;
+};
+
+bool AllDisabled(const EnabledStates& s, int except = -1) {
+  for (std::size_t i = 1; i < s.palette.size(); ++i)
+    if (s.palette[i]) return false;
+  for (std::size_t k = 0; k < s.controls.size(); ++k)
+    if (s.controls[k] != (static_cast<int>(k) == except)) return false;
+  return true;
+}
+
+// A window's default is the arrow; a control's is its parent's.
+bool DefaultCursor(const QWidget* w) {
+  return w->isWindow() ? w->cursor().shape() == Qt::ArrowCursor
+                       : !w->testAttribute(Qt::WA_SetCursor);
+}
+
+constexpr int kButton5Slot = 4;
+
+// Puts the window into one of the states the round trips start from.
+void Prepare(Window& w, const QString& setup) {
+  ClickPalette(*w.form, {U("6п"), U("**")});
+  if (setup.contains(QLatin1String("card"))) w->ComboBox5->setCurrentIndex(1);
+  if (setup.contains(QLatin1String("selection"))) DragSelect(w->Edit1, 0, 2);
+}
+
+}  // namespace
+
+class RunControlTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void stepRoundTrip_data();
+  void stepRoundTrip();
+  void runRoundTrip_data() { stepRoundTrip_data(); }
+  void runRoundTrip();
+  void runIgnoredForAnIncompleteTask();
+  void errors_data();
+  void errors();
+  void closeRemovesOnlyTheScratchFileOfThisRun();
+  void closeEndsRunMode();
+};
+
+void RunControlTest::stepRoundTrip_data() {
+  QTest::addColumn<QString>("setup");
+  QTest::newRow("no power transit") << QStringLiteral("plain");
+  QTest::newRow("power transit a card, a selection") << QStringLiteral("card selection");
+}
+
+void RunControlTest::stepRoundTrip() {
+  QFETCH(QString, setup);
+  Window w;
+  Prepare(w, setup);
+  const EnabledStates before = StatesOf(*w.form);
+  QCOMPARE(before.controls[15], setup.contains(QLatin1String("card")));      // ComboBox6
+  QVERIFY(!before.controls[16]);                                             // ComboBox7
+  QCOMPARE(before.controls[0], setup.contains(QLatin1String("selection")));  // Button1
+  DuringStep during(*w.form);
+
+  QTest::mouseClick(w->Button2, Qt::LeftButton);
+
+  QVERIFY(during.seen);  // the first step after a task change builds the layouts
+  QVERIFY(AllDisabled(during.states));
+  QCOMPARE(during.windowCursor, Qt::WaitCursor);
+  QCOMPARE(during.buttonCursor, Qt::WaitCursor);
+  QVERIFY(!w->Form2->isVisible());
+  QCOMPARE(StatesOf(*w.form), before);
+  QCOMPARE(SavedOf(*w.form), before);
+  QVERIFY(DefaultCursor(w.form.get()));
+  QVERIFY(DefaultCursor(w->Button2));
+  QVERIFY(w->search().TriedCount() > 0);
+  QCOMPARE(w->GroupBox3->title(), QStringLiteral("Results / CN : %1 / %2")
+                                      .arg(w->ListBox1->count())
+                                      .arg(w->search().TriedCount()));
+  QVERIFY(w.dialogs.errors.isEmpty());
+}
+
+void RunControlTest::runRoundTrip() {
+  QFETCH(QString, setup);
+  Window w;
+  Prepare(w, setup);
+  const EnabledStates before = StatesOf(*w.form);
+
+  QTest::mouseClick(w->Button5, Qt::LeftButton);
+  QVERIFY(w->Running());
+  QCOMPARE(w->Button5->text(), QStringLiteral("Stop"));
+  QVERIFY(AllDisabled(StatesOf(*w.form), kButton5Slot));
+  QCOMPARE(SavedOf(*w.form), before);
+  QCOMPARE(w->cursor().shape(), Qt::BusyCursor);
+  QVERIFY(w->Timer1->isActive());
+  for (QWidget* free :
+       std::initializer_list<QWidget*>{w->Button8, w->ListBox1, w->ListBox2, w->ListBox3})
+    QVERIFY(free->isEnabled());
+
+  // Steps follow one another on the timer; "Help" answers between them.
+  QTRY_VERIFY(w->search().TriedCount() >= 3000);
+  QTest::mouseClick(w->Button8, Qt::LeftButton);
+  QCOMPARE(w.dialogs.modals, 1);
+  QVERIFY(w->Running());
+
+  QTest::mouseClick(w->Button5, Qt::LeftButton);
+  QVERIFY(!w->Running());
+  QCOMPARE(w->Button5->text(), QStringLiteral("Run"));
+  QCOMPARE(StatesOf(*w.form), before);
+  QVERIFY(DefaultCursor(w.form.get()));
+  QVERIFY(!w->Timer1->isActive());
+  const auto tried = w->search().TriedCount();
+  QCoreApplication::processEvents();
+  QCOMPARE(w->search().TriedCount(), tried);  // no step after "Stop"
+}
+
+void RunControlTest::runIgnoredForAnIncompleteTask() {
+  Window w;
+  ClickPalette(*w.form, {U("6п")});
+  const EnabledStates before = StatesOf(*w.form);
+  w->Button5Click();  // disabled for the user; the handler guards itself all the same
+  QVERIFY(!w->Running());
+  QCOMPARE(w->Button5->text(), QStringLiteral("Run"));
+  QCOMPARE(StatesOf(*w.form), before);
+  QVERIFY(!w->Timer1->isActive());
+}
+
+void RunControlTest::errors_data() {
+  QTest::addColumn<QString>("cause");
+  QTest::addColumn<bool>("run");
+  QTest::addColumn<QString>("named");  // what the message names
+  for (const bool run : {false, true}) {
+    const char* mode = run ? "Run" : "step";
+    QTest::addRow("%s: threshold not a whole number", mode) << "threshold" << run << "25O000";
+    QTest::addRow("%s: log cannot be opened", mode) << "log" << run << "vkrs_a.log";
+    QTest::addRow("%s: layouts cannot be written", mode) << "variants" << run << "variants";
+    QTest::addRow("%s: task refused", mode) << "refused" << run << "";
+  }
+}
+
+void RunControlTest::errors() {
+  QFETCH(QString, cause);
+  QFETCH(bool, run);
+  QFETCH(QString, named);
+  Window w;
+  if (cause == QLatin1String("refused")) {
+    // A switch re-enables every button, so a card can go in twice.
+    ClickPalette(*w.form, {U("6п")});
+    w->ComboBox9->setCurrentIndex(1);
+    w->ComboBox9->setCurrentIndex(0);
+    ClickPalette(*w.form, {U("6п"), U("**")});
+  } else {
+    ClickPalette(*w.form, {U("**")});
+  }
+  if (cause == QLatin1String("threshold")) w->ComboBox2->setEditText(QStringLiteral("25O000"));
+  if (cause == QLatin1String("log"))
+    QVERIFY(QDir(w.dir.path()).mkdir(QStringLiteral("vkrs_a.log")));
+  if (cause == QLatin1String("variants"))
+    QVERIFY(QDir(w.dir.path()).mkdir(QStringLiteral("variants")));
+  const EnabledStates before = StatesOf(*w.form);
+
+  // The message box comes up only once the window is usable again.
+  bool restoredFirst = false;
+  w.dialogs.onError = [&] {
+    restoredFirst = !w->Running() && !w->Timer1->isActive() && StatesOf(*w.form) == before &&
+                    DefaultCursor(w.form.get()) && DefaultCursor(w->Button2) &&
+                    w->Button5->text() == QLatin1String("Run") && !w->search().StepBusy();
+  };
+  QTest::mouseClick(run ? w->Button5 : w->Button2, Qt::LeftButton);
+  if (run) QTRY_COMPARE(w.dialogs.errors.size(), 1);
+  QCOMPARE(w.dialogs.errors.size(), 1);
+  QVERIFY(restoredFirst);
+  QVERIFY2(w.dialogs.errors.first().contains(named), qPrintable(w.dialogs.errors.first()));
+  QCoreApplication::processEvents();
+  QCOMPARE(w.dialogs.errors.size(), 1);  // no failing step repeats
+}
+
+void RunControlTest::closeRemovesOnlyTheScratchFileOfThisRun() {
+  {
+    Window w;
+    ClickPalette(*w.form, {U("**")});
+    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QVERIFY(QFile::exists(w.dir.file(QStringLiteral("variants"))));
+    w->close();
+    QVERIFY(!QFile::exists(w.dir.file(QStringLiteral("variants"))));
+    QCOMPARE(w->PaletteCount(), 0);
+  }
+  {
+    ScratchWorkingDir dir;
+    QFile own(dir.file(QStringLiteral("variants")));
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("my own notes\r\n");
+    own.close();
+    FakeDialogs dialogs;
+    TForm1 form(dialogs, 3);
+    form.show();
+    form.close();
+    QCOMPARE(ReadBytes(dir.file(QStringLiteral("variants"))), QByteArray("my own notes\r\n"));
+  }
+}
+
+void RunControlTest::closeEndsRunMode() {
+  Window w;
+  ClickPalette(*w.form, {U("**")});
+  QTest::mouseClick(w->Button5, Qt::LeftButton);
+  QTRY_VERIFY(w->search().TriedCount() > 0);
+  w->close();
+  QVERIFY(!w->Running());
+  QVERIFY(!w->Timer1->isActive());
+  QVERIFY(!QFile::exists(w.dir.file(QStringLiteral("variants"))));
+}
+
+QTEST_MAIN(RunControlTest)
+#include "run_control_test.moc"

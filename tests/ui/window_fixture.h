@@ -1,0 +1,164 @@
+#pragma once
+// The main window under test: dialogs that never block, a scratch working directory, and the
+// palette and task box driven with the mouse.
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+
+namespace velkor::testing {
+
+// Records every modal request and answers file dialogs with preset names.
+class FakeDialogs : public Dialogs {
+ public:
+  QStringList errors;
+  std::function<void()> onError;  // runs while the "message box" would be open
+  QString openName, saveName;
+  QStringList fileDialogs;  // "open|*.vkt|vkt" per request
+  int modals = 0;
+  QList<QUrl> urls;
+
+  void ShowError(QWidget*, const QString& message) override {
+    errors << message;
+    if (onError) onError();
+  }
+  QString OpenFileName(QWidget*, const QString& fileName, const QString& suffix) override {
+    fileDialogs << QStringLiteral("open|%1|%2").arg(fileName, suffix);
+    return openName;
+  }
+  QString SaveFileName(QWidget*, const QString& fileName, const QString& suffix) override {
+    fileDialogs << QStringLiteral("save|%1|%2").arg(fileName, suffix);
+    return saveName;
+  }
+  void ShowModal(QDialog& dialog) override {
+    ++modals;
+    dialog.setVisible(false);
+  }
+  void OpenUrl(const QUrl& url) override { urls << url; }
+};
+
+// A fresh folder as the working directory while the object lives.
+class ScratchWorkingDir {
+ public:
+  ScratchWorkingDir() : previous_(QDir::currentPath()) {
+    Q_ASSERT(dir_.isValid());
+    QDir::setCurrent(dir_.path());
+  }
+  ~ScratchWorkingDir() { QDir::setCurrent(previous_); }
+  ScratchWorkingDir(const ScratchWorkingDir&) = delete;
+  ScratchWorkingDir& operator=(const ScratchWorkingDir&) = delete;
+  QString path() const { return dir_.path(); }
+  QString file(const QString& name) const { return dir_.filePath(name); }
+
+ private:
+  QTemporaryDir dir_;
+  QString previous_;
+};
+
+// A window shown on the offscreen platform, in its own working directory.
+struct Window {
+  explicit Window(std::optional<std::uint64_t> seed = 7)
+      : form(std::make_unique<TForm1>(dialogs, seed)) {
+    form->show();
+    // Active, so that focus moves as it does under the user's clicks.
+    form->activateWindow();
+    active = QTest::qWaitForWindowActive(form.get());
+  }
+  bool active = false;
+  ScratchWorkingDir dir;
+  FakeDialogs dialogs;
+  std::unique_ptr<TForm1> form;
+  TForm1* operator->() const { return form.get(); }
+};
+
+inline QString U(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+inline QPushButton* PaletteButton(const TForm1& form, const QString& caption) {
+  for (int i = 1; i <= form.PaletteCount(); ++i)
+    if (form.Palette(i)->text() == caption) return form.Palette(i);
+  return nullptr;
+}
+
+inline void ClickPalette(const TForm1& form, const QStringList& captions) {
+  for (const QString& c : captions) {
+    QPushButton* b = PaletteButton(form, c);
+    QVERIFY2(b != nullptr, qPrintable(c));
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+}
+
+inline QStringList DisabledCaptions(const TForm1& form) {
+  QStringList out;
+  for (int i = 1; i <= form.PaletteCount(); ++i)
+    if (!form.Palette(i)->isEnabled()) out << form.Palette(i)->text();
+  out.sort();
+  return out;
+}
+
+inline QStringList AllCaptions(const TForm1& form) {
+  QStringList out;
+  for (int i = 1; i <= form.PaletteCount(); ++i) out << form.Palette(i)->text();
+  out.sort();
+  return out;
+}
+
+// The x of the boundary before character `position` (0-based) of the box's text.
+inline int BoundaryX(QLineEdit* edit, int position) {
+  const int y = edit->height() / 2;
+  for (int x = 0; x < edit->width(); ++x)
+    if (edit->cursorPositionAt(QPoint(x, y)) >= position) return x;
+  return edit->width() - 1;
+}
+
+// Drags over characters start..start+length-1 (0-based) with the left button.
+inline void DragSelect(QLineEdit* edit, int start, int length) {
+  const int y = edit->height() / 2;
+  QTest::mousePress(edit, Qt::LeftButton, {}, QPoint(BoundaryX(edit, start), y));
+  QTest::mouseMove(edit, QPoint(BoundaryX(edit, start + length), y));
+  QTest::mouseRelease(edit, Qt::LeftButton, {}, QPoint(BoundaryX(edit, start + length), y));
+}
+
+inline QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+// Enabled state of the palette buttons (1-based) and of the twenty locked controls.
+struct EnabledStates {
+  std::vector<bool> palette;
+  std::vector<bool> controls;
+  bool operator==(const EnabledStates&) const = default;
+};
+
+inline EnabledStates StatesOf(const TForm1& form) {
+  EnabledStates s;
+  s.palette.push_back(false);
+  for (int i = 1; i <= form.PaletteCount(); ++i) s.palette.push_back(form.Palette(i)->isEnabled());
+  for (QWidget* w : form.LockedControls()) s.controls.push_back(w->isEnabled());
+  return s;
+}
+
+inline EnabledStates SavedOf(const TForm1& form) {
+  EnabledStates s;
+  s.palette.push_back(false);
+  for (int i = 1; i <= form.PaletteCount(); ++i)
+    s.palette.push_back(form.SavedEnabled().palette[i]);
+  for (bool b : form.SavedEnabled().controls) s.controls.push_back(b);
+  return s;
+}
+
+}  // namespace velkor::testing

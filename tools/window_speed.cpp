@@ -1,0 +1,163 @@
+// How fast the window searches in Run mode on "** " with its initial settings, against bare
+// search steps on one thread in the same run; and how soon a click on "Stop" takes effect.
+// Runs on the offscreen platform in a scratch working directory: velkor-window-speed [seconds]
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "engine/engine.h"
+#include "search/search_step.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+
+namespace velkor {
+namespace {
+
+constexpr std::int64_t kClearThreshold = 250000;
+
+// Deals made by one step, across an automatic clearing: CN went past the threshold, restarted
+// at 0 with that deal, and went on.
+std::int64_t DealsOf(std::int64_t before, std::int64_t after) {
+  return after >= before ? after - before : (kClearThreshold + 1 - before) + after;
+}
+
+class PlainFrontEnd : public FrontEnd {
+ public:
+  std::string Text(Setting s) const override { return texts_.at(s); }
+  bool Ticked(Check c) const override { return c != Check::CheckBox1; }
+  bool SavedEnabledComboBox6() const override { return false; }
+  void InsertLine(ResultList list, const std::string&) override {
+    ++lines_[static_cast<int>(list)];
+  }
+  int LineCount(ResultList list) const override { return lines_[static_cast<int>(list)]; }
+  void SetCaption(Caption, const std::string&) override {}
+  void ClearLists() override { lines_[0] = lines_[1] = lines_[2] = 0; }
+  Progress& BuildProgress() override { return progress_; }
+
+ private:
+  std::map<Setting, std::string> texts_{
+      {Setting::Edit1, "** "},     {Setting::ComboBox1, "8"},  {Setting::ComboBox2, "250000"},
+      {Setting::ComboBox3, "3n"},  {Setting::ComboBox4, "1"},  {Setting::ComboBox5, "undefined"},
+      {Setting::ComboBox6, "N/A"}, {Setting::ComboBox8, "One"}};
+  int lines_[3] = {};
+  SilentProgress progress_;
+};
+
+// Modal windows would stop the measurement: refuse them all.
+class NoDialogs : public Dialogs {
+ public:
+  void ShowError(QWidget*, const QString& message) override {
+    std::fprintf(stderr, "error: %s\n", message.toLocal8Bit().constData());
+  }
+  QString OpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
+  QString SaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+  void ShowModal(QDialog&) override {}
+  void OpenUrl(const QUrl&) override {}
+};
+
+// Deals and seconds of one way of searching, summed over its slices.
+struct Measured {
+  std::int64_t deals = 0;
+  double seconds = 0;
+  double Rate() const { return seconds > 0 ? static_cast<double>(deals) / seconds : 0; }
+};
+
+// Bare search steps on this thread for `seconds`.
+void BareSlice(Search& search, double seconds, Measured& tally) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.nsecsElapsed() < static_cast<qint64>(seconds * 1e9)) {
+    const std::int64_t before = search.TriedCount();
+    search.SearchStep();
+    tally.deals += DealsOf(before, search.TriedCount());
+  }
+  tally.seconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
+// The window in Run mode for `seconds`, from the click on "Run" to the click on "Stop".
+void WindowSlice(TForm1& form, double seconds, Measured& tally) {
+  std::int64_t before = form.search().TriedCount();
+  // Connected after the window's own handler, so it sees each tick's step done.
+  const auto counting = QObject::connect(form.Timer1, &QTimer::timeout, &form, [&] {
+    tally.deals += DealsOf(before, form.search().TriedCount());
+    before = form.search().TriedCount();
+  });
+  QElapsedTimer clock;
+  clock.start();
+  form.Button5->click();  // "Run"
+  QTimer::singleShot(static_cast<int>(seconds * 1000), &form, [&] { form.Button5->click(); });
+  while (form.Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  tally.seconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  QObject::disconnect(counting);
+}
+
+// "Stop" clicked from another thread at a random moment of Run mode, as the user's click
+// arrives; the latency runs until Run mode is off.
+double StopLatencyMs(TForm1& form, std::mt19937& rng) {
+  form.Button5->click();
+  for (int warm = 0; warm < 5; ++warm) QCoreApplication::processEvents();
+  std::atomic<qint64> clickedAt{0};
+  const auto wait = std::chrono::milliseconds(50 + rng() % 150);
+  QElapsedTimer shared;
+  shared.start();
+  std::thread user([&] {
+    std::this_thread::sleep_for(wait);
+    clickedAt = shared.nsecsElapsed();
+    QMetaObject::invokeMethod(form.Button5, &QPushButton::click, Qt::QueuedConnection);
+  });
+  while (form.Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  const qint64 stoppedAt = shared.nsecsElapsed();
+  user.join();
+  return static_cast<double>(stoppedAt - clickedAt) / 1e6;
+}
+
+}  // namespace
+}  // namespace velkor
+
+int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+  QTemporaryDir scratch;
+  QDir::setCurrent(scratch.path());
+
+  // Slices of one second taken in turns, so that a change in the machine's load falls on both.
+  velkor::Engine engine(1);
+  velkor::PlainFrontEnd plain;
+  velkor::Search bare(engine, plain);
+  velkor::NoDialogs dialogs;
+  velkor::TForm1 form(dialogs, 1);
+  form.show();
+  form.AddTaskCard(form.Palette(velkor::kGapButton));
+  velkor::Measured bareTally, windowTally;
+  const int slices = std::max(1, static_cast<int>(seconds + 0.5));
+  for (int i = 0; i < slices; ++i) {
+    velkor::BareSlice(bare, seconds / slices, bareTally);
+    velkor::WindowSlice(form, seconds / slices, windowTally);
+  }
+  std::mt19937 rng(7);
+  std::vector<double> latencies;
+  for (int i = 0; i < 20; ++i) latencies.push_back(velkor::StopLatencyMs(form, rng));
+  std::sort(latencies.begin(), latencies.end());
+  form.close();
+
+  std::printf("bare SearchStep, one thread: %10.0f deals/s over %.1f s\n", bareTally.Rate(),
+              bareTally.seconds);
+  std::printf("window in Run mode:          %10.0f deals/s over %.1f s\n", windowTally.Rate(),
+              windowTally.seconds);
+  std::printf("ratio window / bare:         %10.2f\n", windowTally.Rate() / bareTally.Rate());
+  std::printf("Stop click to idle, %zu clicks: median %.2f ms, max %.2f ms\n", latencies.size(),
+              latencies[latencies.size() / 2], latencies.back());
+  return 0;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The two controls whose events the window needs beyond what Qt's own widgets report.
+#include <QAbstractScrollArea>
+#include <QLineEdit>
+#include <vector>
+
+namespace velkor {
+
+// The task box: read-only, selectable with the mouse, reporting the release of a mouse button.
+// It keeps its selection when it loses the focus, so that "delete selected" still finds it, and
+// never selects the whole task on being focused.
+class TaskEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit TaskEdit(QWidget* parent = nullptr);
+
+ Q_SIGNALS:
+  void mouseReleased();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+};
+
+// A result list: single lines of one height, newest at the top, one selected at most. It keeps
+// its lines oldest first, so that a line goes in at the top in constant time and only the lines in
+// view are laid out and painted: the search inserts a line after every result, thousands of times
+// between two clearings. It reports the released button and the point in its client area.
+class ResultListBox : public QAbstractScrollArea {
+  Q_OBJECT
+  Q_PROPERTY(int count READ count)
+
+ public:
+  static constexpr int kLineHeight = 13;
+
+  explicit ResultListBox(QWidget* parent = nullptr);
+
+  int count() const { return static_cast<int>(lines_.size()); }
+  // Line `row`, counted from the top (0).
+  const QString& text(int row) const { return lines_[Index(row)]; }
+  void insertLine(int row, const QString& line);
+  void clear();
+  // The row of the line under a point of the client area, or -1.
+  int RowAt(const QPoint& point) const;
+  // Where line `row` lies in the client area.
+  QRect LineRect(int row) const;
+  void MoveToTop(int row);
+  int currentRow() const { return current_; }
+  void setCurrentRow(int row);
+
+ Q_SIGNALS:
+  void mouseReleased(Qt::MouseButton button, const QPoint& point);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  std::size_t Index(int row) const { return lines_.size() - 1 - static_cast<std::size_t>(row); }
+  int VisibleRows() const;
+  void UpdateScrollBars();
+  void ShowRow(int row);
+
+  std::vector<QString> lines_;  // oldest first: row 0 is the last element
+  int current_ = -1;
+  int widest_ = 0;  // pixels of the widest line painted so far
+};
+
+}  // namespace velkor

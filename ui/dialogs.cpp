@@ -1,0 +1,51 @@
+#include "ui/dialogs.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace velkor {
+namespace {
+
+// A dialog that starts with a name such as "*.vkt" (listing only such files), appends the
+// default suffix to a bare name, has no filter list and never asks before replacing a file.
+QString AskFileName(QWidget* parent, QFileDialog::AcceptMode mode, const QString& fileName,
+                    const QString& defaultSuffix) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                     : QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setDefaultSuffix(defaultSuffix);
+  dialog.selectFile(fileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+void QtDialogs::ShowError(QWidget* parent, const QString& message) {
+  QMessageBox::critical(parent, QStringLiteral("Error"), message);
+}
+
+QString QtDialogs::OpenFileName(QWidget* parent, const QString& fileName,
+                                const QString& defaultSuffix) {
+  return AskFileName(parent, QFileDialog::AcceptOpen, fileName, defaultSuffix);
+}
+
+QString QtDialogs::SaveFileName(QWidget* parent, const QString& fileName,
+                                const QString& defaultSuffix) {
+  return AskFileName(parent, QFileDialog::AcceptSave, fileName, defaultSuffix);
+}
+
+void QtDialogs::ShowModal(QDialog& dialog) {
+  dialog.exec();
+}
+
+void QtDialogs::OpenUrl(const QUrl& url) {
+  QDesktopServices::openUrl(url);
+}
+
+}  // namespace velkor

@@ -1,0 +1,38 @@
+#pragma once
+// Every modal window and every hand-off to the desktop goes through here, so that tests can
+// replace them and never block.
+#include <QString>
+
+class QDialog;
+class QUrl;
+class QWidget;
+
+namespace velkor {
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  virtual void ShowError(QWidget* parent, const QString& message) = 0;
+  // The chosen file name, or an empty text when the user cancels.
+  virtual QString OpenFileName(QWidget* parent, const QString& fileName,
+                               const QString& defaultSuffix) = 0;
+  virtual QString SaveFileName(QWidget* parent, const QString& fileName,
+                               const QString& defaultSuffix) = 0;
+  // Shows the dialog modally and returns when it closes.
+  virtual void ShowModal(QDialog& dialog) = 0;
+  virtual void OpenUrl(const QUrl& url) = 0;
+};
+
+// The platform's message box, Qt's file dialogs and the desktop's browser.
+class QtDialogs : public Dialogs {
+ public:
+  void ShowError(QWidget* parent, const QString& message) override;
+  QString OpenFileName(QWidget* parent, const QString& fileName,
+                       const QString& defaultSuffix) override;
+  QString SaveFileName(QWidget* parent, const QString& fileName,
+                       const QString& defaultSuffix) override;
+  void ShowModal(QDialog& dialog) override;
+  void OpenUrl(const QUrl& url) override;
+};
+
+}  // namespace velkor

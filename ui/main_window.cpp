@@ -1,0 +1,155 @@
+#include "ui/main_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include "ui/about_window.h"
+#include "ui/codec.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/progress_window.h"
+#include "ui/task_file.h"
+
+namespace velkor {
+
+TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* parent)
+    : QWidget(parent),
+      dialogs_(dialogs),
+      seed_(seed),
+      engine_(seed.value_or(0)),
+      editor_(TablesFor(Notation::Ru)),
+      frontEnd_(*this),
+      search_(engine_, frontEnd_) {
+  createPanels();
+  createTaskGroup();
+  createSettings();
+  createResults();
+  resize(619, 381);
+  move(145, 118);
+  setMinimumSize(619, 381);
+  FormCreate();
+  connectHandlers();
+  Form2 = new TForm2(this);
+  Form3 = new TForm3(this);
+  Form3->setLinkHandler([this](const QString& address) { dialogs_.OpenUrl(QUrl(address)); });
+}
+
+TForm1::~TForm1() {
+  // Children die after this object's members: keep them from calling into it meanwhile.
+  for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
+}
+
+void TForm1::FormCreate() {
+  engine_.random().Seed(seed_ ? *seed_ : Random::ClockSeed());
+  engine_.SetNotation(Notation::Ru);
+  PaletteCount_ = 0;
+  BuildPalette(true);
+  Running_ = false;
+  ListBox1->clear();
+  ListBox2->clear();
+  ListBox3->clear();
+  engine_.layouts().Invalidate();
+  GroupBox2->setTitle(FromCp1251(TaskEditor::LengthCaptionFor(0)));
+  editor_.SetChangeHandler([this] { Edit1Change(); });
+}
+
+void TForm1::connectHandlers() {
+  connect(Edit1, &TaskEdit::mouseReleased, this, &TForm1::Edit1MouseUp);
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+  connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+  connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+  connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+  connect(ComboBox5, &QComboBox::currentTextChanged, this, &TForm1::ComboBox5Change);
+  connect(ComboBox9, &QComboBox::currentTextChanged, this, &TForm1::ComboBox9Change);
+  connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  connect(resultsRefresh_, &QTimer::timeout, this, &TForm1::RefreshResults);
+  connect(ListBox1, &ResultListBox::mouseReleased, this,
+          [this](Qt::MouseButton b, const QPoint& p) { ListBox1MouseUp(b, p.x(), p.y()); });
+  connect(ListBox2, &ResultListBox::mouseReleased, this,
+          [this](Qt::MouseButton b, const QPoint& p) { ListBox2MouseUp(b, p.x(), p.y()); });
+  connect(ListBox3, &ResultListBox::mouseReleased, this,
+          [this](Qt::MouseButton b, const QPoint& p) { ListBox3MouseUp(b, p.x(), p.y()); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  // A close that arrives while the build shows its progress waits for the step to end.
+  if (search_.StepBusy()) {
+    event->ignore();
+    return;
+  }
+  FormClose();
+  event->accept();
+}
+
+void TForm1::FormClose() {
+  if (Running_) StopRunning();
+  for (int i = 1; i <= PaletteCount_; ++i) {
+    delete Palette_[i];
+    Palette_[i] = nullptr;
+  }
+  PaletteCount_ = 0;
+  // Only a "variants" that this run wrote, and only a regular file.
+  engine_.layouts().RemoveFile();
+}
+
+int TForm1::PaletteIndex(const QPushButton* button) const {
+  for (int i = 1; i <= PaletteCount_; ++i)
+    if (Palette_[i] == button) return i;
+  return 0;
+}
+
+void TForm1::MirrorPalette() {
+  for (int i = 1; i <= PaletteCount_; ++i) Palette_[i]->setEnabled(editor_.Enabled(i));
+  GroupBox2->setTitle(FromCp1251(editor_.LengthCaption()));
+}
+
+void TForm1::AddTaskCard(QPushButton* button) {
+  const int index = PaletteIndex(button);
+  if (index == 0) return;
+  editor_.AddTaskCard(index);
+  MirrorPalette();
+}
+
+void TForm1::Edit1Change() {
+  Edit1->setText(FromCp1251(editor_.Task()));
+  Button2->setEnabled(editor_.StepRunEnabled());
+  Button5->setEnabled(editor_.StepRunEnabled());
+  engine_.layouts().Invalidate();
+  if (PaletteCount_ >= kGapButton) Palette_[kGapButton]->setEnabled(editor_.Enabled(kGapButton));
+}
+
+void TForm1::Edit1MouseUp() {
+  Button1->setEnabled(!Edit1->selectedText().isEmpty());
+}
+
+void TForm1::Button1Click() {
+  Button1->setEnabled(false);
+  if (!Edit1->hasSelectedText()) return;
+  const int start = Edit1->selectionStart() + 1;
+  const auto length = static_cast<int>(Edit1->selectedText().size());
+  if (editor_.DeleteSelected(start, length)) MirrorPalette();
+}
+
+void TForm1::Button7Click() {
+  editor_.ClearTask();
+  MirrorPalette();
+}
+
+QString TForm1::ErrorMessage(const std::exception& error) {
+  if (const auto* file = dynamic_cast<const TaskFileError*>(&error)) return file->message();
+  return FromCp1251(error.what());  // the engine's and the search's messages are Windows-1251
+}
+
+void TForm1::ShowError(const QString& message) {
+  dialogs_.ShowError(this, message);
+}
+
+}  // namespace velkor

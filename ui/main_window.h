@@ -1,0 +1,168 @@
+#pragma once
+// The main window: the card palette, the task group, the settings, run control and the results.
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "editing/palette.h"
+#include "editing/task_editor.h"
+#include "engine/engine.h"
+#include "search/search_step.h"
+#include "ui/window_front_end.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QTimer;
+
+namespace velkor {
+
+class Dialogs;
+class ResultListBox;
+class TaskEdit;
+class TForm2;
+class TForm3;
+
+inline constexpr int kLockedControlCount = 20;
+inline constexpr int kComboBox6Slot = 15;  // ComboBox6's place among the locked controls
+
+// Enabled states saved by the last LockControls; false before the first.
+struct SavedStates {
+  std::array<bool, kPaletteCapacity + 1> palette{};  // 1-based, like Palette
+  std::array<bool, kLockedControlCount> controls{};  // in the order of LockedControls()
+};
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `seed`: the random source's seed; none seeds it from the clock. Also makes the progress and
+  // About windows, hidden.
+  explicit TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed = std::nullopt,
+                  QWidget* parent = nullptr);
+  ~TForm1() override;
+  TForm1(const TForm1&) = delete;  // owns its controls and the scratch file
+  TForm1& operator=(const TForm1&) = delete;
+
+  // Handlers, named after their control and event.
+  void FormCreate();
+  void FormClose();
+  void BuildPalette(bool create);
+  void AddTaskCard(QPushButton* button);
+  void Edit1Change();
+  void Edit1MouseUp();
+  void Button1Click();
+  void Button7Click();
+  void Button2Click();
+  void Button5Click();
+  void Timer1Timer();
+  void LockControls();
+  void UnlockControls();
+  void Button6Click();
+  void ListBox1MouseUp(Qt::MouseButton button, int x, int y);
+  void ListBox2MouseUp(Qt::MouseButton button, int x, int y);
+  void ListBox3MouseUp(Qt::MouseButton button, int x, int y);
+  void Button3Click();
+  void Button4Click();
+  void Button8Click();
+  void ComboBox5Change();
+  void ComboBox9Change();
+
+  // The twenty controls that locking saves, disables and restores, in that order.
+  std::array<QWidget*, kLockedControlCount> LockedControls() const;
+  const SavedStates& SavedEnabled() const { return SavedEnabled_; }
+  bool Running() const { return Running_; }
+  int PaletteCount() const { return PaletteCount_; }
+  QPushButton* Palette(int index) const { return Palette_[index]; }
+  const TaskEditor& Editor() const { return editor_; }
+  const Search& search() const { return search_; }
+  const Engine& engine() const { return engine_; }
+
+  QFrame* Panel1 = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
+  TaskEdit* Edit1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* Button3 = nullptr;
+  QPushButton* Button4 = nullptr;
+  QPushButton* Button5 = nullptr;
+  QPushButton* Button7 = nullptr;
+  QGroupBox* GroupBox6 = nullptr;
+  QLabel* Label7 = nullptr;
+  QComboBox* ComboBox7 = nullptr;
+  QLabel* Label8 = nullptr;
+  QComboBox* ComboBox8 = nullptr;
+  QLabel* Label5 = nullptr;
+  QComboBox* ComboBox9 = nullptr;
+  QPushButton* Button8 = nullptr;
+  QGroupBox* GroupBox9 = nullptr;
+  QLabel* Label1 = nullptr;
+  QComboBox* ComboBox1 = nullptr;
+  QLabel* Label4 = nullptr;
+  QComboBox* ComboBox4 = nullptr;
+  QLabel* Label2 = nullptr;
+  QComboBox* ComboBox3 = nullptr;
+  QGroupBox* GroupBox7 = nullptr;
+  QComboBox* ComboBox5 = nullptr;
+  QComboBox* ComboBox6 = nullptr;
+  QFrame* Panel2 = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  QGroupBox* GroupBox3 = nullptr;
+  ResultListBox* ListBox1 = nullptr;
+  QCheckBox* CheckBox3 = nullptr;
+  QComboBox* ComboBox2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+  QCheckBox* CheckBox2 = nullptr;
+  QPushButton* Button6 = nullptr;
+  QSplitter* Splitter2 = nullptr;
+  QGroupBox* GroupBox4 = nullptr;
+  ResultListBox* ListBox2 = nullptr;
+  QGroupBox* GroupBox5 = nullptr;
+  ResultListBox* ListBox3 = nullptr;
+  QTimer* Timer1 = nullptr;
+  TForm2* Form2 = nullptr;
+  TForm3* Form3 = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // One function per area of the window.
+  void createPanels();
+  void createTaskGroup();
+  void createSettings();
+  void createResults();
+  void connectHandlers();
+
+  QFont WindowFont(int pixelHeight) const;
+  void MirrorPalette();
+  int PaletteIndex(const QPushButton* button) const;
+  void ListBoxMouseUp(ResultListBox* clicked, ResultListBox* first, ResultListBox* second,
+                      Qt::MouseButton button, QPoint point);
+  void StopRunning();
+  void RefreshResults();
+  static QString ErrorMessage(const std::exception& error);
+  void ShowError(const QString& message);
+
+  QTimer* resultsRefresh_ = nullptr;  // repaints the results panel in Run mode
+  Dialogs& dialogs_;
+  std::optional<std::uint64_t> seed_;
+  std::array<QPushButton*, kPaletteCapacity + 1> Palette_{};  // 1-based
+  int PaletteCount_ = 0;
+  SavedStates SavedEnabled_;
+  bool Running_ = false;
+  Engine engine_;
+  TaskEditor editor_;
+  WindowFrontEnd frontEnd_;
+  Search search_;
+};
+
+}  // namespace velkor

@@ -1,0 +1,313 @@
+// The controls of the main window at their designed places, one function per area.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTimer>
+
+#include "ui/codec.h"
+#include "ui/controls.h"
+#include "ui/main_window.h"
+#include "ui/placement.h"
+
+namespace velkor {
+namespace {
+
+// The client area at 96 dpi.
+constexpr QSize kClientSize(619, 381);
+constexpr int kPanel1Height = 193;
+constexpr QMargins kBevel(1, 1, 1, 1);
+// Aligned children of a group box stay below its caption and inside its frame.
+constexpr QMargins kGroupInset(2, 15, 2, 2);
+constexpr int kComboHeight = 21;
+// In Run mode the results panel is painted at this pace rather than after every step.
+constexpr int kResultsRefreshMs = 50;
+
+template <typename T>
+T* Make(QWidget* parent, const char* name) {
+  auto* w = new T(parent);
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+
+QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& title) {
+  auto* g = Make<QGroupBox>(parent, name);
+  g->setTitle(title);
+  return g;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
+  auto* b = Make<QPushButton>(parent, name);
+  b->setText(QString::fromLatin1(caption));
+  b->setAutoDefault(false);
+  return b;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
+  auto* l = Make<QLabel>(parent, name);
+  l->setText(QString::fromLatin1(caption));
+  return l;
+}
+
+// Every combo box is editable, takes typed text as it is, and never adds it to its items.
+QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items,
+                     const QString& text) {
+  auto* c = Make<QComboBox>(parent, name);
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  c->setCompleter(nullptr);
+  c->addItems(items);
+  c->setEditText(text);
+  return c;
+}
+
+QStringList Numbers(int from, int to) {
+  QStringList out;
+  for (int n = from; n <= to; ++n) out << QString::number(n);
+  return out;
+}
+
+QRect At(QWidget* w, int left, int top) {
+  return {QPoint(left, top), w->sizeHint()};
+}
+
+// Palette geometry: cards in rows of a suit, rank wildcards below them, suit wildcards to the
+// right, then "??" and "**".
+QRect PalettePlace(int index) {
+  constexpr int kWidth = 24, kHeight = 16;
+  auto place = [](int left, int top) { return QRect(left, top, kWidth, kHeight); };
+  if (IsCardButton(index)) {
+    const int r = (index - 1) % kRankCount, s = (index - 1) / kRankCount;
+    return place(8 + 24 * r, 16 + 20 * s);
+  }
+  if (index < kFirstSuitWildcard) return place(8 + 24 * (index - kFirstRankWildcard), 112);
+  if (index < kAnyCardButton) return place(252, 16 + 20 * (index - kFirstSuitWildcard));
+  return index == kAnyCardButton ? place(232, 104) : place(256, 104);
+}
+
+}  // namespace
+
+QFont TForm1::WindowFont(int pixelHeight) const {
+  QFont f;
+  f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                 QStringLiteral("Tahoma"), QStringLiteral("Arial"),
+                 QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+                 QStringLiteral("DejaVu Sans")});
+  f.setStyleHint(QFont::SansSerif);
+  f.setPixelSize(pixelHeight);
+  return f;
+}
+
+void TForm1::createPanels() {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Velkor calculator v2.3.7"));
+  setFont(WindowFont(10));
+  QPalette face = palette();
+  face.setColor(QPalette::Window, face.color(QPalette::Button));
+  setPalette(face);
+  setAutoFillBackground(true);
+
+  Panel1 = Make<QFrame>(this, "Panel1");
+  Panel2 = Make<QFrame>(this, "Panel2");
+  for (QFrame* p : {Panel1, Panel2}) p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  auto* form = new Placement(this, kClientSize, {});
+  form->Stick(Panel1, Align::Top, kPanel1Height);
+  form->Stick(Panel2, Align::Client);
+  form->Apply();
+
+  GroupBox1 = MakeGroup(Panel1, "GroupBox1", QStringLiteral("Cards"));
+  GroupBox2 = MakeGroup(Panel1, "GroupBox2", QStringLiteral("Task (L=0/36)"));
+  GroupBox6 = MakeGroup(Panel1, "GroupBox6", QStringLiteral("Settings && Controls"));
+  auto* top = new Placement(Panel1, {kClientSize.width(), kPanel1Height}, kBevel);
+  top->Stick(GroupBox1, Align::Left, 288);
+  top->Stick(GroupBox2, Align::Bottom, 56);
+  top->Stick(GroupBox6, Align::Client);
+  top->Apply();
+}
+
+void TForm1::createTaskGroup() {
+  QGroupBox* g = GroupBox2;
+  auto* place = new Placement(g, {617, 56}, kGroupInset);
+  Edit1 = Make<TaskEdit>(g, "Edit1");
+  Edit1->setFont(WindowFont(11));
+  place->Place(Edit1, {7, 13, 602, 21}, kAnchorLeft | kAnchorTop | kAnchorRight);
+  Button1 = MakeButton(g, "Button1", "delete selected");
+  Button1->setEnabled(false);
+  place->Place(Button1, {7, 39, 85, 14});
+  Button4 = MakeButton(g, "Button4", "Save");
+  place->Place(Button4, {124, 39, 46, 14});
+  Button3 = MakeButton(g, "Button3", "Open");
+  place->Place(Button3, {202, 39, 46, 14});
+  Button2 = MakeButton(g, "Button2", "step");
+  Button2->setEnabled(false);
+  place->Place(Button2, {364, 38, 45, 14});
+  Button5 = MakeButton(g, "Button5", "Run");
+  Button5->setEnabled(false);
+  place->Place(Button5, {436, 35, 45, 20});
+  Button7 = MakeButton(g, "Button7", "Clear Task");
+  place->Place(Button7, {538, 39, 72, 14}, kAnchorRight | kAnchorBottom);
+  place->Apply();
+}
+
+void TForm1::createSettings() {
+  QGroupBox* g = GroupBox6;
+  auto* place = new Placement(g, {329, 135}, kGroupInset);
+  Label7 = MakeLabel(g, "Label7", "GM:");
+  place->Place(Label7, At(Label7, 4, 19));
+  ComboBox7 = MakeCombo(g, "ComboBox7", {QStringLiteral("Random"), QStringLiteral("Full")},
+                        QStringLiteral("Random"));
+  ComboBox7->setEnabled(false);
+  place->Place(ComboBox7, {25, 16, 65, kComboHeight});
+  Label8 = MakeLabel(g, "Label8", "RV:");
+  place->Place(Label8, At(Label8, 96, 19));
+  ComboBox8 = MakeCombo(g, "ComboBox8", {QStringLiteral("One"), QStringLiteral("Many")},
+                        QStringLiteral("One"));
+  place->Place(ComboBox8, {116, 16, 49, kComboHeight});
+  Label5 = MakeLabel(g, "Label5", "Defs:");
+  place->Place(Label5, At(Label5, 172, 19));
+  ComboBox9 =
+      MakeCombo(g, "ComboBox9", {QStringLiteral("Ru"), QStringLiteral("En")}, QStringLiteral("Ru"));
+  place->Place(ComboBox9, {200, 16, 41, kComboHeight});
+  Button8 = MakeButton(g, "Button8", "Help");
+  place->Place(Button8, {272, 15, 51, 21}, kAnchorTop | kAnchorRight);
+
+  GroupBox9 = MakeGroup(g, "GroupBox9", QStringLiteral("Filtering threshold "));
+  place->Place(GroupBox9, {2, 40, 191, 93});
+  place->Apply();
+
+  QGroupBox* f = GroupBox9;
+  Label1 = MakeLabel(f, "Label1", "L(F) <=");
+  Label1->move(4, 19);
+  ComboBox1 = MakeCombo(f, "ComboBox1", Numbers(2, 36), QStringLiteral("8"));
+  ComboBox1->setGeometry(40, 16, 53, kComboHeight);
+  Label4 = MakeLabel(f, "Label4", "EFL>=");
+  Label4->move(4, 41);
+  ComboBox4 = MakeCombo(f, "ComboBox4", Numbers(1, 35), QStringLiteral("1"));
+  ComboBox4->setGeometry(40, 38, 53, kComboHeight);
+  Label2 = MakeLabel(f, "Label2", "CSI >=");
+  Label2->move(4, 63);
+  ComboBox3 = MakeCombo(f, "ComboBox3",
+                        {QStringLiteral("3n"), QStringLiteral("1Y 2n"), QStringLiteral("2Y 1n"),
+                         QStringLiteral("3Y")},
+                        QStringLiteral("3n"));
+  ComboBox3->setGeometry(40, 60, 53, kComboHeight);
+  for (QLabel* l : {Label1, Label4, Label2}) l->resize(l->sizeHint());
+
+  GroupBox7 = MakeGroup(f, "GroupBox7", QStringLiteral("Power transit is"));
+  GroupBox7->setGeometry(96, 8, 89, 73);
+  ComboBox5 = MakeCombo(
+      GroupBox7, "ComboBox5",
+      {QStringLiteral("undefined"), QStringLiteral("a card"), QStringLiteral("at position")},
+      QStringLiteral("undefined"));
+  ComboBox5->setGeometry(8, 16, 73, kComboHeight);
+  ComboBox6 = MakeCombo(GroupBox7, "ComboBox6", {}, QStringLiteral("N/A"));
+  ComboBox6->setEnabled(false);
+  ComboBox6->setGeometry(8, 44, 73, kComboHeight);
+}
+
+void TForm1::createResults() {
+  Splitter1 = Make<QSplitter>(Panel2, "Splitter1");
+  Splitter1->setOrientation(Qt::Vertical);
+  auto* panel = new Placement(Panel2, {617 + 2, 188}, kBevel);
+  panel->Stick(Splitter1, Align::Client);
+  panel->Apply();
+
+  // Each box sits in a plain holder: a new caption after every step then asks nothing of the
+  // splitter, whose relayout would measure every caption again.
+  auto holder = [](QSplitter* splitter) {
+    auto* h = new QWidget(splitter);
+    splitter->addWidget(h);
+    return h;
+  };
+  QWidget* holder3 = holder(Splitter1);
+  Splitter2 = Make<QSplitter>(Splitter1, "Splitter2");
+  Splitter2->setOrientation(Qt::Horizontal);
+  QWidget* holder4 = holder(Splitter2);
+  QWidget* holder5 = holder(Splitter2);
+  GroupBox3 = MakeGroup(holder3, "GroupBox3", QStringLiteral("Results / CN : 0 / 0"));
+  GroupBox4 = MakeGroup(holder4, "GroupBox4", QStringLiteral("RFs : 0"));
+  GroupBox5 = MakeGroup(holder5, "GroupBox5", QStringLiteral("filtered RFs : 0"));
+  for (QGroupBox* box : {GroupBox3, GroupBox4, GroupBox5}) {
+    auto* fill = new Placement(box->parentWidget(), {}, {});
+    fill->Stick(box, Align::Client);
+  }
+  for (QSplitter* s : {Splitter1, Splitter2}) {
+    s->setHandleWidth(3);
+    s->setChildrenCollapsible(false);
+    s->setStretchFactor(0, s == Splitter1 ? 0 : 1);
+    s->setStretchFactor(1, s == Splitter1 ? 1 : 0);
+  }
+  Splitter1->setSizes({84, 186 - 84 - 3});
+  Splitter2->setSizes({617 - 290 - 3, 290});
+
+  QGroupBox* g = GroupBox3;
+  auto* place = new Placement(g, {617, 84}, kGroupInset);
+  ListBox1 = Make<ResultListBox>(g, "ListBox1");
+  // The list takes the room that the box gains from Splitter1.
+  place->Place(ListBox1, {2, 15, 613, 44}, kAnchorLeft | kAnchorTop | kAnchorRight | kAnchorBottom);
+  CheckBox3 = Make<QCheckBox>(g, "CheckBox3");
+  CheckBox3->setText(QStringLiteral("Clear at CN >"));
+  CheckBox3->setChecked(true);
+  place->Place(CheckBox3, {9, 63, 94 - 9, 17}, kAnchorLeft | kAnchorBottom);
+  ComboBox2 = MakeCombo(g, "ComboBox2",
+                        {QStringLiteral("50000"), QStringLiteral("100000"),
+                         QStringLiteral("250000"), QStringLiteral("500000")},
+                        QStringLiteral("250000"));
+  place->Place(ComboBox2, {94, 60, 59, kComboHeight}, kAnchorLeft | kAnchorBottom);
+  Label3 = MakeLabel(g, "Label3", "Autosave:");
+  place->Place(Label3, At(Label3, 346, 64), kAnchorRight | kAnchorBottom);
+  CheckBox1 = Make<QCheckBox>(g, "CheckBox1");
+  CheckBox1->setText(QStringLiteral("all"));
+  place->Place(CheckBox1, {399, 65, 439 - 399, 17}, kAnchorRight | kAnchorBottom);
+  CheckBox2 = Make<QCheckBox>(g, "CheckBox2");
+  CheckBox2->setText(QStringLiteral("filtered"));
+  CheckBox2->setChecked(true);
+  place->Place(CheckBox2, {439, 65, 538 - 439 - 4, 17}, kAnchorRight | kAnchorBottom);
+  Button6 = MakeButton(g, "Button6", "Clear Results");
+  place->Place(Button6, {538, 66, 72, 14}, kAnchorRight | kAnchorBottom);
+
+  for (auto [box, list, name] : {std::tuple{GroupBox4, &ListBox2, "ListBox2"},
+                                 std::tuple{GroupBox5, &ListBox3, "ListBox3"}}) {
+    *list = Make<ResultListBox>(box, name);
+    auto* fill = new Placement(box, box->size(), kGroupInset);
+    fill->Stick(*list, Align::Client);
+    fill->Apply();
+  }
+
+  // Steps follow each other as soon as the event loop has handled what came in between: a wait
+  // of a whole millisecond after each step would leave the search idle most of the time.
+  Timer1 = Make<QTimer>(this, "Timer1");
+  Timer1->setInterval(0);
+  resultsRefresh_ = new QTimer(this);
+  resultsRefresh_->setInterval(kResultsRefreshMs);
+}
+
+void TForm1::BuildPalette(bool create) {
+  editor_.SetNotation(engine_.Tables());
+  PaletteCount_ = 0;
+  QFont bold = font();
+  bold.setBold(true);
+  for (int i = 1; i <= kPaletteCount; ++i) {
+    ++PaletteCount_;
+    if (create) {
+      Palette_[i] = new QPushButton(this);
+      Palette_[i]->setObjectName(QStringLiteral("Palette%1").arg(i));
+      Palette_[i]->setAutoDefault(false);
+      Palette_[i]->setFocusPolicy(Qt::TabFocus);
+      connect(Palette_[i], &QPushButton::clicked, this, [this, i] { AddTaskCard(Palette_[i]); });
+    }
+    QPushButton* b = Palette_[i];
+    b->setGeometry(PalettePlace(i));
+    b->setEnabled(true);
+    b->setVisible(true);
+    b->raise();
+    const CardCode c = editor_.ButtonCaption(i);
+    b->setText(FromCp1251(std::string_view(c.data(), c.size())));
+    if (IsCardButton(i)) b->setFont(bold);
+  }
+}
+
+}  // namespace velkor

@@ -1,0 +1,29 @@
+#pragma once
+// The progress window of the build of the layouts: a bar in a small window above all others.
+#include <QWidget>
+
+#include "engine/progress.h"
+
+class QFrame;
+class QProgressBar;
+
+namespace velkor {
+
+class TForm2 : public QWidget, public Progress {
+  Q_OBJECT
+
+ public:
+  // `owner`: the main window, over which it is centred.
+  explicit TForm2(QWidget* owner = nullptr);
+
+  void Show() override;
+  void SetRange(int minimum, int maximum) override;
+  void SetPosition(int position) override;
+  int Position() const override;
+  void Close() override;
+
+  QFrame* Panel1;
+  QProgressBar* ProgressBar1;
+};
+
+}  // namespace velkor

@@ -1,0 +1,101 @@
+// "step", "Run" / "Stop", the timer, and the locking of the window around the search.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QPushButton>
+#include <QTimer>
+
+#include "engine/task_text.h"
+#include "ui/controls.h"
+#include "ui/main_window.h"
+
+namespace velkor {
+
+std::array<QWidget*, kLockedControlCount> TForm1::LockedControls() const {
+  return {Button1,   Button2,   Button3,   Button4,   Button5,   Button6,   Button7,
+          CheckBox1, CheckBox2, CheckBox3, ComboBox1, ComboBox2, ComboBox3, ComboBox4,
+          ComboBox5, ComboBox6, ComboBox7, ComboBox8, ComboBox9, Edit1};
+}
+
+void TForm1::LockControls() {
+  for (int i = 1; i <= PaletteCount_; ++i) {
+    SavedEnabled_.palette[i] = Palette_[i]->isEnabled();
+    Palette_[i]->setEnabled(false);
+  }
+  const auto controls = LockedControls();
+  for (std::size_t k = 0; k < controls.size(); ++k) {
+    SavedEnabled_.controls[k] = controls[k]->isEnabled();
+    controls[k]->setEnabled(false);
+  }
+}
+
+void TForm1::UnlockControls() {
+  for (int i = 1; i <= PaletteCount_; ++i) Palette_[i]->setEnabled(SavedEnabled_.palette[i]);
+  const auto controls = LockedControls();
+  for (std::size_t k = 0; k < controls.size(); ++k)
+    controls[k]->setEnabled(SavedEnabled_.controls[k]);
+}
+
+void TForm1::Button2Click() {
+  LockControls();
+  setCursor(Qt::WaitCursor);
+  Button2->setCursor(Qt::WaitCursor);
+  // The window is unlocked with default cursors before any message shows.
+  QString failure;
+  try {
+    search_.SearchStep();
+  } catch (const std::exception& e) {
+    failure = ErrorMessage(e);
+  }
+  Button2->unsetCursor();
+  unsetCursor();
+  UnlockControls();
+  if (!failure.isNull()) ShowError(failure);
+}
+
+void TForm1::Button5Click() {
+  if (TaskLength(editor_.Task()) < kDeckSize) return;
+  Running_ = !Running_;
+  if (Running_) {
+    Button5->setText(QStringLiteral("Stop"));
+    setCursor(Qt::BusyCursor);
+    LockControls();
+    Button5->setEnabled(true);
+    // Painting every step's lines and counts would cost more than the step itself.
+    Panel2->setUpdatesEnabled(false);
+    resultsRefresh_->start();
+    Timer1->start();  // ticks only in Run mode, so an idle window costs no processor time
+  } else {
+    StopRunning();
+  }
+}
+
+void TForm1::StopRunning() {
+  Running_ = false;
+  Timer1->stop();
+  resultsRefresh_->stop();
+  Panel2->setUpdatesEnabled(true);
+  Button5->setText(QStringLiteral("Run"));
+  unsetCursor();
+  UnlockControls();
+}
+
+void TForm1::RefreshResults() {
+  Panel2->setUpdatesEnabled(true);
+  Panel2->repaint();
+  Panel2->setUpdatesEnabled(false);
+}
+
+void TForm1::Timer1Timer() {
+  if (!Running_) return;
+  try {
+    search_.SearchStep();
+  } catch (const std::exception& e) {
+    // Run mode ends first, so that no failing step repeats while the message is open.
+    const QString message = ErrorMessage(e);
+    StopRunning();
+    ShowError(message);
+  }
+}
+
+}  // namespace velkor
