@@ -39,6 +39,7 @@ expected=(
   ./usr/share/doc/velkor/README.md
   ./usr/share/man/man1/velkor-cli.1.gz
 )
+[[ -f $src/docs/screenshot.png ]] && expected+=(./usr/share/doc/velkor/docs/screenshot.png)
 if [[ $window == yes ]]; then
   expected+=(
     ./usr/bin/velkor
@@ -106,6 +107,10 @@ for program in "$usr"/bin/*; do
 done
 
 cmp -s "$usr/share/doc/velkor/README.md" "$src/README.md" && pass "README.md" || fail "README.md differs from the source"
+if [[ -f $src/docs/screenshot.png ]]; then
+  file -b "$usr/share/doc/velkor/docs/screenshot.png" | grep -q "^PNG image data" \
+    && pass "screenshot beside the README" || fail "docs/screenshot.png is not a PNG"
+fi
 
 # 4. The unpacked command line program, run from an empty working directory.
 cli=$usr/bin/velkor-cli
