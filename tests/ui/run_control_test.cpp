@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTimer>
@@ -73,6 +74,7 @@ class RunControlTest : public QObject {
   void errors();
   void closeRemovesOnlyTheScratchFileOfThisRun();
   void closeEndsRunMode();
+  void progressWindowFillsDuringTheBuild();
 };
 
 void RunControlTest::stepRoundTrip_data() {
@@ -237,6 +239,31 @@ void RunControlTest::closeEndsRunMode() {
   QVERIFY(!w->Running());
   QVERIFY(!w->Timer1->isActive());
   QVERIFY(!QFile::exists(w.dir.file(QStringLiteral("variants"))));
+}
+
+void RunControlTest::progressWindowFillsDuringTheBuild() {
+  Window w;
+  QCOMPARE(w->Form2->windowTitle(), QStringLiteral("Calculating variants. Please, stand by..."));
+  QVERIFY(w->Form2->windowFlags() & Qt::WindowStaysOnTopHint);
+  QCOMPARE(w->Form2->size(), QSize(288, 22));
+  ClickPalette(*w.form, {U("**"), U("Тб"), U("**")});  // 36 layouts, block 1 moves 35 times
+  DuringStep during(*w.form);
+  QTest::mouseClick(w->Button2, Qt::LeftButton);
+  QVERIFY(during.seen);
+  QVERIFY(!w->Form2->isVisible());
+  QCOMPARE(w->Form2->ProgressBar1->maximum(), 35);
+  QCOMPARE(w->Form2->ProgressBar1->value(), 35);
+  QVERIFY(w->engine().layouts().VariantsReady());
+  QCOMPARE(w->engine().layouts().VariantCount(), 36);
+  // A change of the task makes the layouts stale; the next step builds again.
+  ClickPalette(*w.form, {U("7п")});
+  QVERIFY(!w->engine().layouts().VariantsReady());
+  during.seen = false;
+  QTest::mouseClick(w->Button2, Qt::LeftButton);
+  QVERIFY(during.seen);
+  during.seen = false;
+  QTest::mouseClick(w->Button2, Qt::LeftButton);  // nothing changed: no build
+  QVERIFY(!during.seen);
 }
 
 QTEST_MAIN(RunControlTest)

@@ -1,0 +1,254 @@
+// The power-transit boxes, the notation switch, task files and the About window as the main
+// window wires them.
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringEncoder>
+#include <QtTest>
+
+#include "tests/ui/window_fixture.h"
+#include "ui/about_window.h"
+#include "ui/controls.h"
+
+using namespace velkor;
+using namespace velkor::testing;
+
+namespace {
+
+QByteArray Cp1251(const QString& s) {
+  return QStringEncoder("windows-1251")(s);
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+QStringList Items(const QComboBox* box) {
+  QStringList out;
+  for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+  return out;
+}
+
+}  // namespace
+
+class SettingsTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void powerTransitKinds_data();
+  void powerTransitKinds();
+  void notationSwitchCarriesTheTaskOver();
+  void notationSwitchCarriesThePowerTransitValue_data();
+  void notationSwitchCarriesThePowerTransitValue();
+  void notationSwitchesAtEveryKeystroke();
+  void openReplaysAFile_data();
+  void openReplaysAFile();
+  void openCancelledChangesNothing();
+  void saveWritesTheTask();
+  void saveFailureKeepsTheTask();
+  void helpAndLink();
+};
+
+void SettingsTest::powerTransitKinds_data() {
+  QTest::addColumn<QStringList>("kinds");  // chosen in turn; a leading "type:" types the text
+  QTest::addColumn<bool>("enabled");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("items");
+  QTest::newRow("a card") << QStringList{"a card"} << true << U("6п") << 49;
+  QTest::newRow("at position") << QStringList{"at position"} << true << "36" << 34;
+  QTest::newRow("back to undefined keeps the list")
+      << QStringList{"a card", "undefined"} << false << "N/A" << 49;
+  QTest::newRow("partly typed kind") << QStringList{"type:a ca"} << false << "N/A" << 0;
+  QTest::newRow("typed kind") << QStringList{"type:at position"} << true << "36" << 34;
+}
+
+void SettingsTest::powerTransitKinds() {
+  QFETCH(QStringList, kinds);
+  QFETCH(bool, enabled);
+  QFETCH(QString, text);
+  QFETCH(int, items);
+  Window w;
+  for (const QString& kind : kinds) {
+    if (kind.startsWith(QLatin1String("type:"))) {
+      w->ComboBox5->lineEdit()->clear();
+      QTest::keyClicks(w->ComboBox5->lineEdit(), kind.mid(5));
+    } else {
+      w->ComboBox5->setCurrentIndex(w->ComboBox5->findText(kind));
+    }
+  }
+  QCOMPARE(w->ComboBox6->isEnabled(), enabled);
+  QCOMPARE(w->ComboBox6->currentText(), text);
+  QCOMPARE(w->ComboBox6->count(), items);
+  if (items == 49) {
+    const QStringList list = Items(w->ComboBox6);
+    QCOMPARE(list.mid(0, 5), (QStringList{U("6п"), U("6б"), U("6к"), U("6ч"), U("7п")}));
+    QCOMPARE(list.at(35), U("Тч"));
+    QCOMPARE(list.mid(36, 2), (QStringList{U("6?"), U("7?")}));
+    QCOMPARE(list.mid(45), (QStringList{U("?п"), U("?б"), U("?к"), U("?ч")}));
+  }
+  if (items == 34) QCOMPARE(Items(w->ComboBox6).constFirst(), QStringLiteral("3"));
+}
+
+void SettingsTest::notationSwitchCarriesTheTaskOver() {
+  Window w;
+  ClickPalette(*w.form, {U("Тб"), U("6?"), U("?п"), U("**")});
+  w->ComboBox9->setCurrentIndex(1);  // En
+  QCOMPARE(w->Edit1->text(), QStringLiteral("Ad 6? ?s ** "));
+  QCOMPARE(w->Palette(1)->text(), QStringLiteral("6s"));
+  QCOMPARE(w->Palette(18)->text(), QStringLiteral("Ad"));
+  QVERIFY(DisabledCaptions(*w.form).isEmpty());
+  QVERIFY(w->Button2->isEnabled());
+  QCOMPARE(w->GroupBox2->title(), QStringLiteral("Task (L=36/36)"));
+  w->ComboBox9->setCurrentIndex(0);  // Ru
+  QCOMPARE(w->Edit1->text(), U("Тб 6? ?п ** "));
+  QCOMPARE(w->Palette(18)->text(), U("Тб"));
+  // The switch hands the task to the search in the new notation.
+  ClickPalette(*w.form, {U("Тб")});  // a card twice, since every button is enabled again
+  QCOMPARE(QByteArray::fromStdString(w->Editor().Task()), Cp1251(U("Тб 6? ?п ** Тб ")));
+}
+
+void SettingsTest::notationSwitchCarriesThePowerTransitValue_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<QString>("after");
+  QTest::addColumn<QString>("firstItem");
+  QTest::newRow("a card") << "a card" << U("Тб") << "Ad"
+                          << "6s";
+  QTest::newRow("a rank wildcard") << "a card" << U("К?") << "K?"
+                                   << "6s";
+  QTest::newRow("one character") << "a card" << U("п") << "s"
+                                 << "6s";
+  QTest::newRow("empty") << "a card" << QString() << QString() << "6s";
+  QTest::newRow("at position") << "at position"
+                               << "36"
+                               << "36"
+                               << "3";
+  QTest::newRow("undefined") << "undefined"
+                             << "N/A"
+                             << "N/A" << QString();
+}
+
+void SettingsTest::notationSwitchCarriesThePowerTransitValue() {
+  QFETCH(QString, kind);
+  QFETCH(QString, value);
+  QFETCH(QString, after);
+  QFETCH(QString, firstItem);
+  Window w;
+  w->ComboBox5->setCurrentIndex(w->ComboBox5->findText(kind));
+  w->ComboBox6->setEditText(value);
+  w->ComboBox9->setCurrentIndex(1);
+  QCOMPARE(w->ComboBox6->currentText(), after);
+  QCOMPARE(w->ComboBox6->count() > 0 ? w->ComboBox6->itemText(0) : QString(), firstItem);
+}
+
+void SettingsTest::notationSwitchesAtEveryKeystroke() {
+  Window w;
+  ClickPalette(*w.form, {U("Тб")});
+  QLineEdit* edit = w->ComboBox9->lineEdit();
+  edit->setFocus();
+  edit->end(false);
+  QTest::keyClick(edit, Qt::Key_Backspace);  // "R" selects En
+  QCOMPARE(w->Edit1->text(), QStringLiteral("Ad "));
+  QCOMPARE(w->Palette(1)->text(), QStringLiteral("6s"));
+  QTest::keyClick(edit, Qt::Key_U);  // "Ru" again
+  QCOMPARE(w->ComboBox9->currentText(), QStringLiteral("Ru"));
+  QCOMPARE(w->Edit1->text(), U("Тб "));
+  QCOMPARE(w->Palette(1)->text(), U("6п"));
+}
+
+void SettingsTest::openReplaysAFile_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("notation");
+  QTest::addColumn<QString>("task");
+  QTest::addColumn<QString>("caption");
+  QTest::newRow("Ru file without trailing space")
+      << Cp1251(U("6? Тб ** Ah")) << "Ru" << U("6? Тб ** ") << "Task (L=36/36)";
+  QTest::newRow("En file switches") << QByteArray("Ad ** 6s\r\nignored\r\n") << "En"
+                                    << "Ad ** 6s "
+                                    << "Task (L=36/36)";
+  QTest::newRow("no telling slot") << QByteArray("?? ** 6? \r\n") << "Ru"
+                                   << "?? ** 6? "
+                                   << "Task (L=36/36)";
+  QTest::newRow("two gaps") << QByteArray("** ** \r\n") << "Ru"
+                            << "** ** "
+                            << "Task (L=36/36)";
+  QTest::newRow("empty file") << QByteArray() << "Ru" << QString() << "Task (L=0/36)";
+  QTest::newRow("UTF-8 file") << U("Тб 6п ").toUtf8() << "Ru" << U("Тб 6п ") << "Task (L=2/36)";
+}
+
+void SettingsTest::openReplaysAFile() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, notation);
+  QFETCH(QString, task);
+  QFETCH(QString, caption);
+  Window w;
+  ClickPalette(*w.form, {U("7п")});
+  WriteBytes(w.dir.file(QStringLiteral("task.vkt")), bytes);
+  w.dialogs.openName = w.dir.file(QStringLiteral("task.vkt"));
+  QTest::mouseClick(w->Button3, Qt::LeftButton);
+  QCOMPARE(w.dialogs.fileDialogs, QStringList{QStringLiteral("open|*.vkt|vkt")});
+  QCOMPARE(w->ComboBox9->currentText(), notation);
+  QCOMPARE(w->Edit1->text(), task);
+  QCOMPARE(w->GroupBox2->title(), caption);
+  QCOMPARE(w->Button2->isEnabled(), caption == QLatin1String("Task (L=36/36)"));
+  QVERIFY(w->Button3->isEnabled());
+  QVERIFY(w->Button4->isEnabled());
+  QVERIFY(w.dialogs.errors.isEmpty());
+  // The replay disables what the palette clicks would have.
+  if (task.contains(U("Тб"))) QVERIFY(!PaletteButton(*w.form, U("Тб"))->isEnabled());
+}
+
+void SettingsTest::openCancelledChangesNothing() {
+  Window w;
+  ClickPalette(*w.form, {U("7п")});
+  w.dialogs.openName.clear();
+  QTest::mouseClick(w->Button3, Qt::LeftButton);
+  QCOMPARE(w->Edit1->text(), U("7п "));
+  w.dialogs.openName = w.dir.file(QStringLiteral("missing.vkt"));
+  QTest::mouseClick(w->Button3, Qt::LeftButton);
+  QCOMPARE(w->Edit1->text(), U("7п "));
+  QVERIFY(w.dialogs.errors.isEmpty());
+  QVERIFY(w->Button3->isEnabled() && w->Button4->isEnabled());
+}
+
+void SettingsTest::saveWritesTheTask() {
+  Window w;
+  ClickPalette(*w.form, {U("Тб"), U("**"), U("6?")});
+  w.dialogs.saveName = w.dir.file(QStringLiteral("saved.vkt"));
+  QTest::mouseClick(w->Button4, Qt::LeftButton);
+  QCOMPARE(w.dialogs.fileDialogs, QStringList{QStringLiteral("save|*.vkt|vkt")});
+  QCOMPARE(ReadBytes(w.dialogs.saveName), QByteArray("\xD2\xE1 ** 6? \r\n"));
+  // And back, after the task was cleared.
+  QTest::mouseClick(w->Button7, Qt::LeftButton);
+  w.dialogs.openName = w.dialogs.saveName;
+  QTest::mouseClick(w->Button3, Qt::LeftButton);
+  QCOMPARE(w->Edit1->text(), U("Тб ** 6? "));
+}
+
+void SettingsTest::saveFailureKeepsTheTask() {
+  Window w;
+  ClickPalette(*w.form, {U("Тб")});
+  QVERIFY(QDir(w.dir.path()).mkdir(QStringLiteral("taken.vkt")));
+  w.dialogs.saveName = w.dir.file(QStringLiteral("taken.vkt"));
+  QTest::mouseClick(w->Button4, Qt::LeftButton);
+  QCOMPARE(w.dialogs.errors.size(), 1);
+  QVERIFY2(w.dialogs.errors.first().contains(QLatin1String("taken.vkt")),
+           qPrintable(w.dialogs.errors.first()));
+  QCOMPARE(w->Edit1->text(), U("Тб "));
+  QVERIFY(w->Button3->isEnabled() && w->Button4->isEnabled());
+}
+
+void SettingsTest::helpAndLink() {
+  Window w;
+  QTest::mouseClick(w->Button8, Qt::LeftButton);
+  QCOMPARE(w.dialogs.modals, 1);
+  QTest::mouseClick(w->Form3->Label3, Qt::LeftButton);
+  QCOMPARE(w.dialogs.urls, QList<QUrl>{QUrl(QString::fromLatin1(kAboutLinkAddress))});
+}
+
+QTEST_MAIN(SettingsTest)
+#include "settings_test.moc"
