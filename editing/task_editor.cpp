@@ -66,13 +66,16 @@ void TaskEditor::Edit1Change() {
   if (changed_) changed_();
 }
 
+void TaskEditor::Append(std::string_view text) {
+  task_ += text;
+  Edit1Change();
+}
+
 void TaskEditor::AddTaskCard(int index) {
   const CardCode c = captions_[index];
-  if (!task_.empty() && task_.back() != ' ') SetText(task_ + ' ');
-  std::string next = task_;
-  AppendCode(next, c);
-  next += ' ';
-  SetText(next);
+  if (!task_.empty() && task_.back() != ' ') Append(" ");
+  const char slot[] = {c[0], c[1], ' '};
+  Append(std::string_view(slot, sizeof slot));
   caption_ = LengthCaptionFor(Length());
   if (!HasWildcard(c) && !HasStar(c)) enabled_[index] = false;
   ExhaustionPass();
@@ -97,35 +100,40 @@ bool TaskEditor::DisableWhere(const std::function<bool(CardCode)>& matches) {
 }
 
 void TaskEditor::ExhaustionPass() {
-  const int slots = SlotCount(task_);
+  // The task does not change during the pass: count its slots once.
+  int nonGap = 0;
+  std::array<int, kRankCount> rankWildcards{};
+  std::array<int, kSuitCount> suitWildcards{};
+  for (int k = 1; k <= SlotCount(task_); ++k) {
+    const CardCode c = SlotCode(task_, k);
+    nonGap += IsGap(c) ? 0 : 1;
+    if (c[1] == '?')
+      if (const int r = tables_->RankIndex(c[0]); r >= 0)
+        ++rankWildcards[static_cast<std::size_t>(r)];
+    if (c[0] == '?')
+      if (const int s = tables_->SuitIndex(c[1]); s >= 0)
+        ++suitWildcards[static_cast<std::size_t>(s)];
+  }
   auto disableAll = [this] { enabled_.fill(false); };
   bool changed = true;
   while (changed) {
     changed = false;
     // a, b: nothing left to place; never counted as a change.
     if (DisabledCards([](CardCode) { return true; }) == kLastCardButton) disableAll();
-    int nonGap = 0;
-    for (int k = 1; k <= slots; ++k) nonGap += IsGap(SlotCode(task_, k)) ? 0 : 1;
     if (nonGap >= kDeckSize) disableAll();
     // c: rank-only wildcards against the cards of their rank that are left.
-    for (const char r : tables_->Ranks()) {
-      int n = 0;
-      for (int k = 1; k <= slots; ++k) {
-        const CardCode c = SlotCode(task_, k);
-        n += (c[1] == '?' && c[0] == r) ? 1 : 0;
-      }
-      const int free = kSuitCount - DisabledCards([r](CardCode c) { return c[0] == r; });
-      if (n >= free) changed |= DisableWhere([r](CardCode c) { return c[0] == r; });
+    for (int r = 0; r < kRankCount; ++r) {
+      const char rank = tables_->Ranks()[static_cast<std::size_t>(r)];
+      const int free = kSuitCount - DisabledCards([rank](CardCode c) { return c[0] == rank; });
+      if (rankWildcards[static_cast<std::size_t>(r)] >= free)
+        changed |= DisableWhere([rank](CardCode c) { return c[0] == rank; });
     }
     // d: suit-only wildcards against the cards of their suit that are left.
-    for (const char s : tables_->Suits()) {
-      int n = 0;
-      for (int k = 1; k <= slots; ++k) {
-        const CardCode c = SlotCode(task_, k);
-        n += (c[0] == '?' && c[1] == s) ? 1 : 0;
-      }
-      const int free = kRankCount - DisabledCards([s](CardCode c) { return c[1] == s; });
-      if (n >= free) changed |= DisableWhere([s](CardCode c) { return c[1] == s; });
+    for (int s = 0; s < kSuitCount; ++s) {
+      const char suit = tables_->Suits()[static_cast<std::size_t>(s)];
+      const int free = kRankCount - DisabledCards([suit](CardCode c) { return c[1] == suit; });
+      if (suitWildcards[static_cast<std::size_t>(s)] >= free)
+        changed |= DisableWhere([suit](CardCode c) { return c[1] == suit; });
     }
   }
 }

@@ -52,6 +52,7 @@ class TaskEditor {
 
  private:
   void SetText(std::string_view text);
+  void Append(std::string_view text);
   void Edit1Change();
   void ExhaustionPass();
   bool DisableWhere(const std::function<bool(CardCode)>& matches);

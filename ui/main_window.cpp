@@ -119,7 +119,7 @@ void TForm1::AddTaskCard(QPushButton* button) {
 }
 
 void TForm1::Edit1Change() {
-  Edit1->setText(FromCp1251(editor_.Task()));
+  if (!holdEdit1_) Edit1->setText(FromCp1251(editor_.Task()));
   Button2->setEnabled(editor_.StepRunEnabled());
   Button5->setEnabled(editor_.StepRunEnabled());
   engine_.layouts().Invalidate();

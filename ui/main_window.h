@@ -153,6 +153,7 @@ class TForm1 : public QWidget {
   void ShowError(const QString& message);
 
   QTimer* resultsRefresh_ = nullptr;  // repaints the results panel in Run mode
+  bool holdEdit1_ = false;            // a replay shows its task once, at its end
   Dialogs& dialogs_;
   std::optional<std::uint64_t> seed_;
   std::array<QPushButton*, kPaletteCapacity + 1> Palette_{};  // 1-based

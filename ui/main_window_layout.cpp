@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
+#include <limits>
 
 #include "ui/codec.h"
 #include "ui/controls.h"
@@ -133,6 +134,7 @@ void TForm1::createTaskGroup() {
   auto* place = new Placement(g, {617, 56}, kGroupInset);
   Edit1 = Make<TaskEdit>(g, "Edit1");
   Edit1->setFont(WindowFont(11));
+  Edit1->setMaxLength(std::numeric_limits<int>::max());  // a task file may hold a long task
   place->Place(Edit1, {7, 13, 602, 21}, kAnchorLeft | kAnchorTop | kAnchorRight);
   Button1 = MakeButton(g, "Button1", "delete selected");
   Button1->setEnabled(false);

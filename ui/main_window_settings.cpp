@@ -8,6 +8,7 @@
 #include "editing/translate.h"
 #include "ui/about_window.h"
 #include "ui/codec.h"
+#include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/task_file.h"
@@ -90,8 +91,12 @@ void TForm1::Button3Click() {
       ComboBox9Change();
     }
     editor_.ClearTask();
+    // Laying out the whole text at every code would make a long file take minutes.
+    holdEdit1_ = true;
     for (const CardCode code : line.codes)
       if (const int index = editor_.FindButton(code); index != 0) editor_.AddTaskCard(index);
+    holdEdit1_ = false;
+    Edit1->setText(FromCp1251(editor_.Task()));
     engine_.layouts().Invalidate();
     MirrorPalette();
   }

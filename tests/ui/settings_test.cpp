@@ -48,6 +48,7 @@ class SettingsTest : public QObject {
   void openReplaysAFile_data();
   void openReplaysAFile();
   void openCancelledChangesNothing();
+  void openShowsALongTaskWhole();
   void saveWritesTheTask();
   void saveFailureKeepsTheTask();
   void helpAndLink();
@@ -213,6 +214,17 @@ void SettingsTest::openCancelledChangesNothing() {
   QCOMPARE(w->Edit1->text(), U("7п "));
   QVERIFY(w.dialogs.errors.isEmpty());
   QVERIFY(w->Button3->isEnabled() && w->Button4->isEnabled());
+}
+
+void SettingsTest::openShowsALongTaskWhole() {
+  Window w;
+  const QByteArray slots = QByteArray("?? ").repeated(20000);
+  WriteBytes(w.dir.file(QStringLiteral("long.vkt")), slots);
+  w.dialogs.openName = w.dir.file(QStringLiteral("long.vkt"));
+  QTest::mouseClick(w->Button3, Qt::LeftButton);
+  QCOMPARE(QByteArray::fromStdString(w->Editor().Task()), slots);
+  QCOMPARE(w->Edit1->text().toLatin1(), slots);  // the box shows all of it
+  QCOMPARE(DisabledCaptions(*w.form), AllCaptions(*w.form));
 }
 
 void SettingsTest::saveWritesTheTask() {
