@@ -4,8 +4,12 @@ ASAN_BUILD ?= build-asan
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release $(if $(CI),-DVELKOR_WERROR=ON)
 FUZZ_SECONDS ?= 60
+SOAK_SECONDS ?= 600
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps configure build run test test-plain test-sanitize bench fuzz clean
+.PHONY: all deps configure build run test test-plain configure-sanitize test-sanitize soak bench fuzz clean
 
 all: build
 
@@ -27,13 +31,18 @@ test: test-plain test-sanitize
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-test-sanitize: deps
+configure-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKOR_SANITIZE=ON $(if $(CI),-DVELKOR_WERROR=ON)
+
+test-sanitize: configure-sanitize
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
-	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	$(SANITIZE_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# Run mode of the window for SOAK_SECONDS under the sanitizers, in a scratch folder.
+soak: configure-sanitize
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target velkor-soak
+	@dir=$$(mktemp -d) && cd $$dir && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen \
+	  $(abspath $(ASAN_BUILD))/tools/velkor-soak $(SOAK_SECONDS); status=$$?; rm -rf $$dir; exit $$status
 
 # Each libFuzzer target for FUZZ_SECONDS seconds.
 fuzz: deps
