@@ -118,6 +118,7 @@ void CheckTask(const TaskAnalysis& a, const NotationTables& t) {
 
   std::vector<std::bitset<kDeckSize>> fits;
   std::vector<int> rowOf;
+  std::bitset<kDeckSize> fixedCards;
   for (int k = 0; k < rows; ++k) {
     const CardCode c = a.TaskCards[k].code;
     std::bitset<kDeckSize> f;
@@ -128,6 +129,9 @@ void CheckTask(const TaskAnalysis& a, const NotationTables& t) {
       case RowKind::AnyCard:
         continue;
       case RowKind::Fixed:
+        if (fixedCards[t.DeckIndex(c)])
+          throw TaskRefused("no deal can fit the task: the card \"" + CodeText(c) + "\" stands twice in it");
+        fixedCards.set(t.DeckIndex(c));
         f.set(t.DeckIndex(c));
         break;
       case RowKind::RankOnly:

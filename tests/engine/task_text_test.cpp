@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusedCase{"MoreThan36Cards", Slots(37, "??") + "** ", "37 task cards"},
                       RefusedCase{"MoreThan100Rows", Slots(101, "??"), "101 task cards"},
                       RefusedCase{"MoreThan100Gaps", Slots(101, "**"), "101 gaps"},
-                      RefusedCase{"CardTwice", TB " ** " TB " ", "no deal can fit"},
+                      RefusedCase{"CardTwice", TB " ** " TB " ", "\"" TB "\" stands twice"},
                       RefusedCase{"FiveSixes", Slots(5, "6?") + "** ", "\"6?\""},
                       RefusedCase{"TenSpades", Slots(10, QP) + "** ", "\"" QP "\""},
                       RefusedCase{"SpadesAgainstSixes", Slots(9, QP) + Slots(4, "6?") + "** ", "no deal can fit"},
