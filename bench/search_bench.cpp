@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "search/plain_front_end.h"
 #include "search/search_step.h"
 
 namespace velkor {
@@ -18,44 +19,6 @@ namespace {
 
 const char* const kGapTask = "** ";
 
-// The window's initial settings; lines are only counted.
-class BenchFrontEnd : public FrontEnd {
- public:
-  std::string Text(Setting s) const override {
-    switch (s) {
-      case Setting::Edit1:
-        return kGapTask;
-      case Setting::ComboBox1:
-        return "8";
-      case Setting::ComboBox2:
-        return "250000";
-      case Setting::ComboBox3:
-        return "3n";
-      case Setting::ComboBox4:
-        return "1";
-      case Setting::ComboBox5:
-        return "undefined";
-      case Setting::ComboBox6:
-        return "N/A";
-      case Setting::ComboBox8:
-        return "One";
-    }
-    return "";
-  }
-  bool Ticked(Check c) const override { return c != Check::CheckBox1; }
-  bool SavedEnabledComboBox6() const override { return false; }
-  void InsertLine(ResultList list, const std::string&) override {
-    ++lines_[static_cast<int>(list)];
-  }
-  int LineCount(ResultList list) const override { return lines_[static_cast<int>(list)]; }
-  void SetCaption(Caption, const std::string&) override {}
-  void ClearLists() override { lines_[0] = lines_[1] = lines_[2] = 0; }
-  Progress& BuildProgress() override { return progress_; }
-
- private:
-  int lines_[3] = {};
-  SilentProgress progress_;
-};
 
 void BM_BareDeals(benchmark::State& state) {
   Engine engine(1);
@@ -70,7 +33,8 @@ void BM_BareDeals(benchmark::State& state) {
 
 void BM_SearchStep(benchmark::State& state) {
   Engine engine(1);
-  BenchFrontEnd frontEnd;
+  PlainFrontEnd frontEnd(false);
+  frontEnd.texts[Setting::Edit1] = kGapTask;
   Search search(engine, frontEnd);
   std::int64_t deals = 0, results = 0;
   for (auto _ : state) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "search/plain_front_end.h"
 #include "search/search_step.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
@@ -32,27 +33,6 @@ std::int64_t DealsOf(std::int64_t before, std::int64_t after) {
   return after >= before ? after - before : (kClearThreshold + 1 - before) + after;
 }
 
-class PlainFrontEnd : public FrontEnd {
- public:
-  std::string Text(Setting s) const override { return texts_.at(s); }
-  bool Ticked(Check c) const override { return c != Check::CheckBox1; }
-  bool SavedEnabledComboBox6() const override { return false; }
-  void InsertLine(ResultList list, const std::string&) override {
-    ++lines_[static_cast<int>(list)];
-  }
-  int LineCount(ResultList list) const override { return lines_[static_cast<int>(list)]; }
-  void SetCaption(Caption, const std::string&) override {}
-  void ClearLists() override { lines_[0] = lines_[1] = lines_[2] = 0; }
-  Progress& BuildProgress() override { return progress_; }
-
- private:
-  std::map<Setting, std::string> texts_{
-      {Setting::Edit1, "** "},     {Setting::ComboBox1, "8"},  {Setting::ComboBox2, "250000"},
-      {Setting::ComboBox3, "3n"},  {Setting::ComboBox4, "1"},  {Setting::ComboBox5, "undefined"},
-      {Setting::ComboBox6, "N/A"}, {Setting::ComboBox8, "One"}};
-  int lines_[3] = {};
-  SilentProgress progress_;
-};
 
 // Modal windows would stop the measurement: refuse them all.
 class NoDialogs : public Dialogs {
@@ -134,7 +114,8 @@ int main(int argc, char* argv[]) {
 
   // Slices of one second taken in turns, so that a change in the machine's load falls on both.
   velkor::Engine engine(1);
-  velkor::PlainFrontEnd plain;
+  velkor::PlainFrontEnd plain(false);
+  plain.texts[velkor::Setting::Edit1] = "** ";
   velkor::Search bare(engine, plain);
   velkor::NoDialogs dialogs;
   velkor::TForm1 form(dialogs, 1);

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "engine/engine.h"
+#include "search/plain_front_end.h"
 #include "search/search_step.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/controls.h"
@@ -19,30 +20,6 @@ using namespace velkor::testing;
 
 namespace {
 
-// The same settings as plain values, to run the search beside the window.
-class PlainFrontEnd : public FrontEnd {
- public:
-  std::map<Setting, std::string> texts;
-  std::map<Check, bool> ticks;
-  std::array<std::vector<std::string>, 3> lists;
-  SilentProgress progress;
-
-  std::string Text(Setting s) const override { return texts.at(s); }
-  bool Ticked(Check c) const override { return ticks.at(c); }
-  bool SavedEnabledComboBox6() const override { return false; }
-  void InsertLine(ResultList list, const std::string& line) override {
-    auto& l = lists[static_cast<std::size_t>(list)];
-    l.insert(l.begin(), line);
-  }
-  int LineCount(ResultList list) const override {
-    return static_cast<int>(lists[static_cast<std::size_t>(list)].size());
-  }
-  void SetCaption(Caption, const std::string&) override {}
-  void ClearLists() override {
-    for (auto& l : lists) l.clear();
-  }
-  Progress& BuildProgress() override { return progress; }
-};
 
 QByteArray Cp1251(const QString& s) {
   return QStringEncoder("windows-1251")(s);
