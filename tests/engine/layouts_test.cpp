@@ -14,12 +14,6 @@
 namespace velkor {
 namespace {
 
-#define TB "\xD2\xE1"   // Тб
-#define P7 "7\xEF"      // 7п
-#define KK "\xCA\xEA"   // Кк
-#define TCH "\xD2\xF7"  // Тч
-#define QP "?\xEF"      // ?п
-
 const std::string kSeven = TB " ** " P7 " ** " KK " ** " TCH " ** 6\xEF ** 8\xE1 ** 9\xEA ";
 const std::string kFour = TB " ** " P7 " ** " KK " ** " TCH " ";
 

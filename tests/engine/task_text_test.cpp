@@ -4,16 +4,10 @@
 
 #include "engine/errors.h"
 #include "engine/task_text.h"
+#include "tests/engine/test_support.h"
 
 namespace velkor {
 namespace {
-
-// Ru cards as Windows-1251 bytes.
-#define TB "\xD2\xE1"   // Тб
-#define P7 "7\xEF"      // 7п
-#define KK "\xCA\xEA"   // Кк
-#define TCH "\xD2\xF7"  // Тч
-#define QP "?\xEF"      // ?п
 
 std::string Slots(int count, const std::string& code) {
   std::string t;

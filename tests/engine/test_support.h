@@ -11,6 +11,13 @@
 #include "engine/chain.h"
 #include "engine/notation.h"
 
+// Ru codes as Windows-1251 bytes, to be joined with other literals.
+#define TB "\xD2\xE1"   // Тб
+#define P7 "7\xEF"      // 7п
+#define KK "\xCA\xEA"   // Кк
+#define TCH "\xD2\xF7"  // Тч
+#define QP "?\xEF"      // ?п
+
 namespace velkor::testing {
 
 // "Jd Kd Kh" -> positions 1, 2, 3 (the rest empty). Codes are Windows-1251 bytes.
