@@ -51,6 +51,7 @@ class SettingsTest : public QObject {
   void openShowsALongTaskWhole();
   void saveWritesTheTask();
   void saveFailureKeepsTheTask();
+  void openFailureKeepsTheTask();
   void helpAndLink();
 };
 
@@ -252,6 +253,25 @@ void SettingsTest::saveFailureKeepsTheTask() {
            qPrintable(w.dialogs.errors.first()));
   QCOMPARE(w->Edit1->text(), U("Тб "));
   QVERIFY(w->Button3->isEnabled() && w->Button4->isEnabled());
+}
+
+void SettingsTest::openFailureKeepsTheTask() {
+  Window w;
+  ClickPalette(*w.form, {U("Тб"), U("**")});
+  QVERIFY(QDir(w.dir.path()).mkdir(QStringLiteral("folder.vkt")));
+  w.dialogs.openName = w.dir.file(QStringLiteral("folder.vkt"));
+  QTest::mouseClick(w->Button3, Qt::LeftButton);
+  QCOMPARE(w.dialogs.errors.size(), 1);
+  QVERIFY2(w.dialogs.errors.first().contains(QLatin1String("folder.vkt")),
+           qPrintable(w.dialogs.errors.first()));
+  QCOMPARE(w->Edit1->text(), U("Тб ** "));
+  QVERIFY(!PaletteButton(*w.form, U("Тб"))->isEnabled());
+  QVERIFY(w->Button3->isEnabled() && w->Button4->isEnabled());
+  // Once the cause is gone the next opening works.
+  QVERIFY(QDir(w.dir.path()).rmdir(QStringLiteral("folder.vkt")));
+  WriteBytes(w.dir.file(QStringLiteral("folder.vkt")), "6? \r\n");
+  QTest::mouseClick(w->Button3, Qt::LeftButton);
+  QCOMPARE(w->Edit1->text(), U("6? "));
 }
 
 void SettingsTest::helpAndLink() {
