@@ -13,48 +13,31 @@
 
 #include "engine/progress.h"
 #include "search/front_end.h"
+#include "search/plain_front_end.h"
 #include "tests/engine/test_support.h"
 
 namespace velkor::testing {
 
 // The window's controls as variables, with their initial texts and states. Every setting read is
 // recorded, so that tests can see what was read and in which order.
-class FakeFrontEnd : public FrontEnd {
+class FakeFrontEnd : public PlainFrontEnd {
  public:
-  std::map<Setting, std::string> texts{
-      {Setting::Edit1, ""},        {Setting::ComboBox1, "8"},  {Setting::ComboBox2, "250000"},
-      {Setting::ComboBox3, "3n"},  {Setting::ComboBox4, "1"},  {Setting::ComboBox5, "undefined"},
-      {Setting::ComboBox6, "N/A"}, {Setting::ComboBox8, "One"}};
-  std::map<Check, bool> ticks{
-      {Check::CheckBox1, false}, {Check::CheckBox2, true}, {Check::CheckBox3, true}};
-  bool comboBox6Enabled = false;
-  std::array<std::vector<std::string>, 3> lists;  // index 0 is the top line
-  std::map<Caption, std::string> captions;
   int clearings = 0;
   mutable std::vector<Setting> reads;
   std::function<void()> onInsert;  // runs inside every InsertLine
-  SilentProgress progress;
 
   std::string Text(Setting s) const override {
     reads.push_back(s);
-    return texts.at(s);
+    return PlainFrontEnd::Text(s);
   }
-  bool Ticked(Check c) const override { return ticks.at(c); }
-  bool SavedEnabledComboBox6() const override { return comboBox6Enabled; }
   void InsertLine(ResultList list, const std::string& line) override {
-    auto& l = lists[static_cast<int>(list)];
-    l.insert(l.begin(), line);
+    PlainFrontEnd::InsertLine(list, line);
     if (onInsert) onInsert();
   }
-  int LineCount(ResultList list) const override {
-    return static_cast<int>(lists[static_cast<int>(list)].size());
-  }
-  void SetCaption(Caption c, const std::string& text) override { captions[c] = text; }
   void ClearLists() override {
-    for (auto& l : lists) l.clear();
+    PlainFrontEnd::ClearLists();
     ++clearings;
   }
-  Progress& BuildProgress() override { return progress; }
 
   const std::vector<std::string>& List(ResultList list) const {
     return lists[static_cast<int>(list)];
