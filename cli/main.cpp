@@ -9,6 +9,7 @@
 #include "cli/text_codec.h"
 #include "cli/usage_error.h"
 #include "engine/errors.h"
+#include "engine/version.h"
 #include "search/whole_number.h"
 
 namespace {
@@ -29,7 +30,7 @@ std::string FromEngine(const char* message) {
 int main(int argc, char** argv) {
   using namespace velkor::cli;
   CLI::App app("Folds, lays out and searches 36-card patience chains.", "velkor-cli");
-  app.set_version_flag("--version", "velkor-cli " VELKOR_VERSION);
+  app.set_version_flag("--version", std::string("velkor-cli ") + velkor::kVersion);
   app.require_subcommand(1);
 
   std::vector<std::string> cards;

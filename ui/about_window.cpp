@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <utility>
 
+#include "engine/version.h"
+
 namespace velkor {
 namespace {
 
@@ -160,7 +162,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   Label1->setFont(title);
   Label1->adjustSize();
 
-  Label2 = label("Label2", QStringLiteral("v2.3.7"), kLabelLeft, 32);
+  Label2 = label("Label2", QLatin1Char('v') + QLatin1String(kVersion), kLabelLeft, 32);
   Label4 = label("Label4", QStringLiteral("by the Velkor calculator project"), kLabelLeft, 56);
 
   // The address is shown whole when it fits the window, else shortened in the middle.

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <cstdio>
 
+#include "engine/version.h"
 #include "ui/codec.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
@@ -10,7 +11,7 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("velkor"));
-  QApplication::setApplicationVersion(QStringLiteral("2.3.7"));
+  QApplication::setApplicationVersion(QLatin1String(velkor::kVersion));
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Velkor calculator"));

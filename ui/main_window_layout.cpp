@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <limits>
 
+#include "engine/version.h"
 #include "ui/codec.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
@@ -104,7 +105,7 @@ QFont TForm1::WindowFont(int pixelHeight) const {
 
 void TForm1::createPanels() {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Velkor calculator v2.3.7"));
+  setWindowTitle(QStringLiteral("Velkor calculator v") + QLatin1String(kVersion));
   setFont(WindowFont(10));
   QPalette face = palette();
   face.setColor(QPalette::Window, face.color(QPalette::Button));

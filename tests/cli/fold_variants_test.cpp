@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/version.h"
 #include "tests/cli/cli_support.h"
 
 namespace velkor {
@@ -119,7 +120,7 @@ TEST(CliTest, HelpAndVersion) {
   testing::Cli cli;
   const testing::CliRun version = cli.Run({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "velkor-cli 2.3.7\n");
+  EXPECT_EQ(version.out, std::string("velkor-cli ") + kVersion + "\n");
   const testing::CliRun help = cli.Run({"--help"});
   EXPECT_EQ(help.status, 0);
   for (const char* word : {"fold", "variants", "search"})

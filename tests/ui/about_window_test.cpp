@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "engine/version.h"
+
 using velkor::TForm3;
 
 class AboutWindowTest : public QObject {
@@ -35,8 +37,7 @@ void AboutWindowTest::texts_data() {
   QTest::addColumn<QString>("text");
   QTest::newRow("title") << "Label1"
                          << "Velkor calculator";
-  QTest::newRow("version") << "Label2"
-                           << "v2.3.7";
+  QTest::newRow("version") << "Label2" << QLatin1Char('v') + QLatin1String(velkor::kVersion);
   QTest::newRow("note") << "Label5"
                         << "Note: program bugs are intended to prevent unawared usage";
   QTest::newRow("ok") << "Button1"

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "engine/version.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/about_window.h"
 #include "ui/controls.h"
@@ -59,7 +60,7 @@ void MainWindowTest::startUpControls_data() {
     QTest::addRow("%s.%s", name, property)
         << QString::fromLatin1(name) << QString::fromLatin1(property) << v;
   };
-  row("Form1", "windowTitle", QStringLiteral("Velkor calculator v2.3.7"));
+  row("Form1", "windowTitle", QStringLiteral("Velkor calculator v") + QLatin1String(kVersion));
   row("GroupBox1", "title", QStringLiteral("Cards"));
   row("GroupBox2", "title", QStringLiteral("Task (L=0/36)"));
   row("Edit1", "text", QString());
