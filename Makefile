@@ -1,4 +1,5 @@
-# Quick start: `make run` and `make test`. Both install what is missing first.
+# Quick start: `make run` and `make test`. Both install what is missing first; every other
+# target installs only what it adds (scripts/install-deps.sh names the packages of each).
 BUILD    ?= build
 ASAN_BUILD ?= build-asan
 JOBS     ?= $(shell nproc)
@@ -14,7 +15,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 all: build
 
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh build $(if $(wildcard ui/main.cpp),window)
 
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -22,7 +23,13 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Without a display Qt fails with a page about platform plugins; one line says it before the build.
+no_display = $(and $(wildcard ui/main.cpp),$(if $(filter -DVELKOR_BUILD_UI=OFF,$(CMAKE_FLAGS)),,1),\
+	$(if $(DISPLAY)$(WAYLAND_DISPLAY)$(QT_QPA_PLATFORM),,1))
+
+run:
+	$(if $(no_display),$(error no display to open the window on (DISPLAY is empty); try: xvfb-run make run))
+	@$(MAKE) --no-print-directory build
 	@if [ -x $(BUILD)/ui/velkor ]; then $(BUILD)/ui/velkor; else $(BUILD)/cli/velkor-cli --help; fi
 
 # Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -45,7 +52,9 @@ soak: configure-sanitize
 	  $(abspath $(ASAN_BUILD))/tools/velkor-soak $(SOAK_SECONDS); status=$$?; rm -rf $$dir; exit $$status
 
 # Each libFuzzer target for FUZZ_SECONDS seconds.
-fuzz: deps
+# clang and its fuzzing runtime are needed here only.
+fuzz:
+	@scripts/install-deps.sh fuzz
 	scripts/run-fuzz.sh $(FUZZ_SECONDS)
 
 bench: build
@@ -54,10 +63,12 @@ bench: build
 # The Debian package, built with CPack into $(BUILD)/velkor_<version>_<arch>.deb.
 .PHONY: package install-check
 package: build
+	@scripts/install-deps.sh package
 	cmake --build $(BUILD) --target package
 
 # Builds the package, then checks its contents and runs the unpacked velkor-cli.
 install-check: package
+	@scripts/install-deps.sh package check
 	packaging/check-package.sh $(BUILD)
 
 clean:

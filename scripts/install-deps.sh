@@ -1,15 +1,45 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the checks need; does nothing when all are there.
+# Installs the Debian packages that the named jobs need; does nothing when all are there.
+# Usage: scripts/install-deps.sh JOB...   (the jobs are the lists below; make picks them per target)
 set -euo pipefail
 
-packages=(
-  cmake g++ make pkg-config
+# Compiler and build tools, the libraries of velkor-cli, the tests and the benchmarks.
+build=(
+  cmake g++ make
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-  qt6-base-dev qt6-qpa-plugins libgl1-mesa-dev
-  fonts-dejavu-core xvfb xauth
-  clang libclang-rt-14-dev
-  desktop-file-utils appstream dpkg-dev file
 )
+# The window and its Qt Test programs (offscreen and xcb come with Qt's gui library).
+# The tests measure text, so the font they measure with is named rather than left to chance.
+window=(
+  qt6-base-dev
+  fonts-dejavu-core
+)
+# The libFuzzer targets: clang with its sanitizer runtimes; velkor-cli is built there too.
+fuzz=(
+  cmake make libcli11-dev
+  clang libclang-rt-14-dev
+)
+# make package: CPack runs dpkg-shlibdeps and finds the programs with file.
+package=(
+  dpkg-dev file
+)
+# make install-check, on top of package.
+check=(
+  lintian appstream desktop-file-utils
+)
+# An X server without a screen, for xvfb-run.
+xvfb=(
+  xvfb xauth
+)
+
+(($#)) || { echo "usage: $0 build|window|fuzz|package|check|xvfb..." >&2; exit 2; }
+packages=()
+for job in "$@"; do
+  [[ $job =~ ^(build|window|fuzz|package|check|xvfb)$ ]] || { echo "$0: no job '$job'" >&2; exit 2; }
+  declare -n list=$job
+  packages+=("${list[@]}")
+  unset -n list
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -17,6 +47,7 @@ for p in "${packages[@]}"; do
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
 
 echo "Installing: ${missing[*]}"
 sudo=()
