@@ -42,6 +42,24 @@ class StepLogs {
   Logs* logs_;
 };
 
+// Merges the step's counts into the shared statistics at the end of the step, however it ends:
+// the deals of a step that failed were made and counted by CN too.
+class MergeAtEnd {
+ public:
+  MergeAtEnd(StatCounts& counts, Statistics& into) : counts_(counts), into_(into) {}
+  ~MergeAtEnd() {
+    counts_.filterDeals = counts_.deals;
+    into_.Merge(counts_);
+    counts_ = StatCounts{};
+  }
+  MergeAtEnd(const MergeAtEnd&) = delete;
+  MergeAtEnd& operator=(const MergeAtEnd&) = delete;
+
+ private:
+  StatCounts& counts_;
+  Statistics& into_;
+};
+
 }  // namespace
 
 Search::Search(Engine& engine, FrontEnd& frontEnd)
@@ -63,11 +81,17 @@ void Search::SearchStep() {
   const std::string task = frontEnd_.Text(Setting::Edit1);
   if (TaskLength(task) < kDeckSize) return;
   // 5. Layouts of the task.
-  if (!engine_.layouts().VariantsReady()) engine_.BuildVariants(task, frontEnd_.BuildProgress());
+  const bool newLayouts = !engine_.layouts().VariantsReady();
+  if (newLayouts) engine_.BuildVariants(task, frontEnd_.BuildProgress());
   // 6. Logs (a shared run keeps them open from its start to its end).
   StepLogs logs(own_ ? &own_->logs : nullptr);
   // 7. A layout per step.
-  if (frontEnd_.Text(Setting::ComboBox8) == "Many") engine_.PickVariant();
+  const std::string rv = frontEnd_.Text(Setting::ComboBox8);
+  if (rv == "Many") engine_.PickVariant();
+  // The statistics belong to this task, "RV:" and notation; the step's counts join them at its end.
+  shared_->statistics.Observe(ScopeKey(task, rv, engine_.Tables().notation()), rv != "Many",
+                              newLayouts);
+  const MergeAtEnd merge(stepCounts_, shared_->statistics);
   // 8, 9.
   DealLoop();
   {
@@ -94,6 +118,7 @@ void Search::DealLoop() {
     // 9.3 to 9.7. A deal that could not serve every task card is tried but is no result.
     const bool fits = engine_.Deal();
     ++deals;
+    ++stepCounts_.deals;
     // 9.8, 9.9.
     if (fits && engine_.RemainingCards() == 2) {
       StepFound_ = true;
@@ -113,6 +138,7 @@ void Search::RecordResult(std::int64_t n) {
   const bool powerTransit = PowerTransit(frontEnd_, fold, tables);
   const std::string foldLine = FoldLine(n, engine_.ChainAfter(), fold, tables);
   frontEnd_.InsertLine(ResultList::ListBox2, foldLine);
+  stepCounts_.AddResult(fold);
   // 3.
   Logs& logs = shared_->logs;
   if (frontEnd_.Ticked(Check::CheckBox1)) {
@@ -122,6 +148,7 @@ void Search::RecordResult(std::int64_t n) {
   // 4.
   if (!PassesFilters(frontEnd_, fold, powerTransit)) return;
   // 5.
+  ++stepCounts_.passed;
   frontEnd_.InsertLine(ResultList::ListBox3, foldLine);
   if (frontEnd_.Ticked(Check::CheckBox2)) {
     logs.Write(Log::RsFiltered, chainLine);

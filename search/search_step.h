@@ -29,10 +29,15 @@ class Search {
   // The clearing of the results ("Clear Results", and the automatic clearing at the CN threshold).
   void ClearResults();
 
+  Statistics& statistics() { return shared_->statistics; }
+  const Statistics& statistics() const { return shared_->statistics; }
+
   bool StepBusy() const { return StepBusy_; }
   bool StepFound() const { return StepFound_; }
   std::int64_t FoundCount() const { return shared_->tally.FoundCount(); }
   std::int64_t TriedCount() const { return shared_->tally.TriedCount(); }
+  // Deals since the search was made, clearings included.
+  std::int64_t AllTriedCount() const { return shared_->tally.AllTried(); }
 
   static constexpr int kDealsPerStep = 1000;
 
@@ -50,6 +55,7 @@ class Search {
   SharedResults* shared_;
   bool StepBusy_ = false;
   bool StepFound_ = false;
+  StatCounts stepCounts_;  // this step's, merged into the shared statistics at its end
 };
 
 }  // namespace velkor

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "search/logs.h"
+#include "search/statistics.h"
 
 namespace velkor {
 
@@ -39,11 +40,12 @@ class Tally {
   std::mutex mutex_;
 };
 
-// What the searchers of one run share: the counters, and one writer of the logs, which its owner
-// opens before the first step and closes after the last.
+// What the searchers of one run share: the counters, the statistics, and one writer of the logs,
+// which its owner opens before the first step and closes after the last.
 struct SharedResults {
   Tally tally;
   Logs logs;
+  Statistics statistics;
 };
 
 }  // namespace velkor
