@@ -97,6 +97,10 @@ int RunSearch(const SearchOptions& o) {
   if (o.results) plan.results = ReadCount("--results", *o.results, kMaxCount);
   if (o.filtered) plan.filtered = ReadCount("--filtered", *o.filtered, kMaxCount);
   if (o.seconds) plan.seconds = ReadSeconds("--seconds", *o.seconds, kMaxSeconds);
+  if (o.stats) {
+    if (o.stats->empty()) throw UsageError("--stats: the file name is empty");
+    plan.statsFile = *o.stats;
+  }
 
   // The layouts' own refusals, before any file is touched.
   CheckTask(AnalyseTask(task.text), TablesFor(plan.notation));

@@ -37,6 +37,10 @@ void AddSearchOptions(CLI::App& search, SearchOptions& o) {
   search.add_option("--seed", o.seed,
                     "Seed of the random source; with --threads 1 a run repeats itself");
   search.add_option("--threads", o.threads, "Number of searchers (default: the number of cores)");
+  search.add_option("--stats", o.stats,
+                    "At the end, write the run's counts, rates with their 95 % intervals and "
+                    "histograms of F, EFL and CSI to FILE as JSON")
+      ->type_name("FILE");
 }
 
 }  // namespace velkor::cli

@@ -28,6 +28,7 @@ struct SearchOptions {
   std::string print = "filtered";
   std::optional<std::string> seed;
   std::optional<std::string> threads;
+  std::optional<std::string> stats;  // file for the run's statistics, written at its end
 };
 
 // Declares the options on the "search" subcommand.

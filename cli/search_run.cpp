@@ -2,9 +2,11 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -20,6 +22,7 @@
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "search/search_step.h"
+#include "search/statistics.h"
 
 namespace velkor::cli {
 namespace {
@@ -135,6 +138,42 @@ void Searcher(Search& search, const RunPlan& plan, const CliFrontEnd& frontEnd, 
   control.done.notify_all();
 }
 
+// All or nothing: the figures go to a file beside the target, which then takes its name.
+void WriteStatistics(const std::string& path, const std::string& json) {
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) throw IoErrorFromErrno(temp, "cannot be created");
+  std::FILE* file = ::fdopen(fd, "w");
+  if (!file) {
+    const IoError error = IoErrorFromErrno(temp, "cannot be opened");
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw error;
+  }
+  bool ok = std::fwrite(json.data(), 1, json.size(), file) == json.size();
+  ok = std::fflush(file) == 0 && ok;
+  ok = ::fsync(fd) == 0 && ok;
+  int reason = ok ? 0 : errno;
+  if (std::fclose(file) != 0 && ok) {
+    ok = false;
+    reason = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    errno = reason;
+    throw IoErrorFromErrno(path, "cannot be written");
+  }
+  // mkstemp makes the file private; the figures are no secret.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::chmod(temp.c_str(), 0666 & ~mask);
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    const IoError error = IoErrorFromErrno(path, "cannot be written");
+    ::unlink(temp.c_str());
+    throw error;
+  }
+}
+
 }  // namespace
 
 int Run(const RunPlan& plan) {
@@ -205,6 +244,14 @@ int Run(const RunPlan& plan) {
   }
   if (std::fflush(stdout) != 0 && !error)
     error = std::make_exception_ptr(IoErrorFromErrno("standard output", "cannot be written"));
+  if (plan.statsFile) {
+    try {
+      WriteStatistics(*plan.statsFile,
+                      StatisticsJson(shared.statistics.Snapshot(), ThresholdsOf(frontEnd)));
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
+  }
 
   if (showProgress) std::fputs("\r\x1b[K", stderr);
   std::fprintf(stderr, "%s\n", Figures(end).c_str());

@@ -19,6 +19,7 @@ struct RunPlan {
   std::optional<std::uint64_t> seed;
   std::optional<std::int64_t> steps, results, filtered;
   std::optional<double> seconds;
+  std::optional<std::string> statsFile;
 };
 
 // Runs the plan and returns the exit status: 0 when it stopped as asked, 130 after Ctrl-C.
