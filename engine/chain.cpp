@@ -1,5 +1,6 @@
 #include "engine/chain.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace velkor {
@@ -27,11 +28,11 @@ bool CanFold(const CardChain& chain, int i) { return Folds(chain[i - 1], chain[i
 
 void FoldChain(CardChain& chain, const CardChain& before, FoldTables& fold) {
   constexpr int kNone = 0;  // positions are 1-based, so 0 marks "no open segment"
-  int last = 0;
-  while (last < kDeckSize && !chain.Empty(last + 1)) ++last;
 
-  // 1. Scan state.
-  fold.SegCount = 0;
+  // 1. Scan state. The open segment's count and rest live in registers (stores of card bytes
+  // could alias the tables) and go to the tables when the next segment opens and at the end.
+  int f = 0;
+  int rest = 0;
   int marker = -1;
   int i = 2;
   int s = 2;
@@ -45,21 +46,28 @@ void FoldChain(CardChain& chain, const CardChain& before, FoldTables& fold) {
       marker = i;
       for (int p = 1; p <= 3; ++p) fold.CsiFlags[p - 1] = pos[p] == before[p] ? 'Y' : 'n';
     }
-    // 2.3 A fold takes out the card at i - 1 and restarts the scan.
+    // 2.3 A fold takes out the card at i - 1.
     if (Folds(pos[i - 1], pos[i + 1])) {
       if (n == kNone) {
-        const int f = ++fold.SegCount;
+        if (f > 0) fold.SegRest[f] = rest;
+        ++f;
         fold.SegLen[f] = s + 1;
-        fold.SegRest[f] = s + 1;
         fold.SegCard[f] = pos[i + 1];
+        rest = s + 1;
         s = 0;
         n = i + 1;
       }
-      std::memmove(pos + i - 1, pos + i, static_cast<std::size_t>(last - i + 1));
-      pos[last--] = kNoCard;
-      --fold.SegRest[fold.SegCount];
+      // One fixed-size shift, through a copy so that it compiles to a few wide moves; the empty
+      // tail moves along, so the last place ends up empty.
+      Card moved[CardChain::kShift];
+      std::memcpy(moved, pos + i, sizeof moved);
+      std::memcpy(pos + i - 1, moved, sizeof moved);
+      --rest;
       --n;
-      i = 1;
+      // Positions up to i - 3 keep both neighbours and were tested already; the open segment's
+      // card stands at or right of i, and the last pair lies further right. So resuming at
+      // i - 2 (not before 2) tests, closes and records exactly what a restart at 2 would.
+      i = std::max(1, i - 3);
     }
     // 2.4, 2.5 Advance; reaching the open segment's card closes it.
     ++i;
@@ -69,6 +77,8 @@ void FoldChain(CardChain& chain, const CardChain& before, FoldTables& fold) {
       n = kNone;
     }
   }
+  if (f > 0) fold.SegRest[f] = rest;
+  fold.SegCount = f;
 }
 
 int RemainingCards(const CardChain& chain) {

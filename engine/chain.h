@@ -6,10 +6,14 @@
 
 namespace velkor {
 
-// Positions 1..36 (1-based); slot 0 is unused and slots 37 and 38 stay empty, so the fold can
-// look two places past the last card without a bounds test.
+// Positions 1..36 (1-based); slot 0 is unused and the slots from 37 on stay empty, so the fold
+// can look two places past the last card without a bounds test and take a card out with one
+// shift of a fixed size that only ever reads empty slots past the last card.
 class CardChain {
  public:
+  static constexpr int kShift = kDeckSize;           // bytes moved by one take-out
+  static constexpr int kSlots = 1 + kDeckSize + kShift;  // the shift from position 36 stays inside
+
   CardChain() { pos_.fill(kNoCard); }
   Card& operator[](int p) { return pos_[p]; }
   Card operator[](int p) const { return pos_[p]; }
@@ -19,7 +23,7 @@ class CardChain {
   bool operator==(const CardChain&) const = default;
 
  private:
-  std::array<Card, 39> pos_;
+  std::array<Card, kSlots> pos_;
 };
 
 // Results of the last fold. Entries 1..SegCount are written; higher entries keep old values.
@@ -29,6 +33,7 @@ struct FoldTables {
   std::array<int, 37> SegRest{};
   std::array<Card, 37> SegCard{};
   std::array<char, 3> CsiFlags{'n', 'n', 'n'};  // "Y" (0x59) or "n" (0x6E) for positions 1..3
+  bool operator==(const FoldTables&) const = default;
 };
 
 // The ordered deck: position p holds DeckTemplate[p - 1].

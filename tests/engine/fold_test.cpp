@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/chain.h"
+#include "engine/reference/reference_fold.h"
 #include "tests/engine/test_support.h"
 
 namespace velkor {
@@ -23,24 +24,40 @@ struct FoldCase {
 
 class FoldChainTest : public ::testing::TestWithParam<FoldCase> {};
 
+using FoldFunction = void (*)(CardChain&, const CardChain&, FoldTables&);
+
+// The engine's fold and the plain reference fold each give the worked results, and both leave
+// the same chain and tables (entries past SegCount included).
 TEST_P(FoldChainTest, SegmentsCsiAndRemainingCards) {
   const FoldCase& c = GetParam();
-  CardChain chain = ChainOf(c.dealt, Notation::En);
-  const CardChain before = chain;
-  FoldTables fold;
-  FoldChain(chain, before, fold);
+  const std::pair<const char*, FoldFunction> folds[] = {{"engine", &FoldChain},
+                                                        {"reference", &reference::FoldChain}};
+  CardChain chains[2];
+  FoldTables tables[2];
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(folds[k].first);
+    CardChain& chain = chains[k];
+    chain = ChainOf(c.dealt, Notation::En);
+    const CardChain before = chain;
+    FoldTables& fold = tables[k];
+    folds[k].second(chain, before, fold);
 
-  ASSERT_EQ(fold.SegCount, static_cast<int>(c.segLen.size()));
-  CardChain segCards;
-  for (int f = 1; f <= fold.SegCount; ++f) {
-    EXPECT_EQ(fold.SegLen[f], c.segLen[f - 1]) << "segment " << f;
-    EXPECT_EQ(fold.SegRest[f], c.segRest[f - 1]) << "segment " << f;
-    segCards[f] = fold.SegCard[f];
+    ASSERT_EQ(fold.SegCount, static_cast<int>(c.segLen.size()));
+    CardChain segCards;
+    for (int f = 1; f <= fold.SegCount; ++f) {
+      EXPECT_EQ(fold.SegLen[f], c.segLen[f - 1]) << "segment " << f;
+      EXPECT_EQ(fold.SegRest[f], c.segRest[f - 1]) << "segment " << f;
+      segCards[f] = fold.SegCard[f];
+    }
+    EXPECT_EQ(TextOf(segCards, Notation::En), c.segCards);
+    EXPECT_EQ(std::string(fold.CsiFlags.data(), 3), c.csi);
+    EXPECT_EQ(TextOf(chain, Notation::En), c.after);
+    EXPECT_EQ(RemainingCards(chain), static_cast<int>((std::string(c.after).size() + 1) / 3));
   }
-  EXPECT_EQ(TextOf(segCards, Notation::En), c.segCards);
-  EXPECT_EQ(std::string(fold.CsiFlags.data(), 3), c.csi);
-  EXPECT_EQ(TextOf(chain, Notation::En), c.after);
-  EXPECT_EQ(RemainingCards(chain), static_cast<int>((std::string(c.after).size() + 1) / 3));
+  EXPECT_EQ(chains[0], chains[1]);
+  EXPECT_EQ(tables[0].SegLen, tables[1].SegLen);
+  EXPECT_EQ(tables[0].SegRest, tables[1].SegRest);
+  EXPECT_EQ(tables[0].SegCard, tables[1].SegCard);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,6 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
         FoldCase{"FirstCardTakenOut", "6s Xd 7s Kh", {3}, {2}, "7s", "nnn", "Xd 7s Kh"},
         FoldCase{"SecondFoldAtTwoOpensNewSegment", "6s Xd 7s Xh Kc", {3, 1}, {2, 0}, "7s Xh", "nnn",
                  "7s Xh Kc"},
+        // The fold at 4 takes out 8h, which gives position 2 new neighbours (7s/Ks): the scan
+        // must go back to 2, where they fold inside the open segment.
+        FoldCase{"FoldAtFourLetsTwoFold", "7s Jd 8h Ks 8c Ah", {5}, {3}, "8c", "nnn",
+                 "Jd Ks 8c Ah"},
         FoldCase{"NothingFolds",
                  "7s Ks Xh 7c Ad 6h Kc Xs Jd 8d As 9c Qc Xd Js 6s 9d Kh 6c Xc Qs 7h Jh Ac Kd 8s Ah "
                  "Qh 9s 6d Qd 8h 9h Jc 8c 7d",

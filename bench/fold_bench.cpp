@@ -1,0 +1,66 @@
+// The engine's fold against the plain reference fold, on the same shuffled decks, in one run.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+#include "engine/chain.h"
+#include "engine/random.h"
+#include "engine/reference/reference_fold.h"
+
+namespace velkor {
+namespace {
+
+// Shuffled decks as a deal makes them; enough of them that the branches cannot be learnt.
+const std::vector<CardChain>& Decks() {
+  static const std::vector<CardChain> decks = [] {
+    std::vector<CardChain> d(8192);
+    Random r(7);
+    for (CardChain& c : d) {
+      InitChain(c);
+      for (int p = kDeckSize; p >= 2; --p) std::swap(c[p], c[1 + static_cast<int>(r.Draw(p))]);
+    }
+    return d;
+  }();
+  return decks;
+}
+
+template <void (*Fold)(CardChain&, const CardChain&, FoldTables&)>
+void BM_Fold(benchmark::State& state) {
+  const std::vector<CardChain>& decks = Decks();
+  FoldTables fold;
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const CardChain& dealt = decks[k++ & (decks.size() - 1)];
+    CardChain chain = dealt;
+    Fold(chain, dealt, fold);
+    benchmark::DoNotOptimize(chain);
+    benchmark::DoNotOptimize(fold);
+  }
+  state.counters["folds/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Repetitions in random interleaving, compared by their medians.
+BENCHMARK(BM_Fold<FoldChain>)->Name("BM_FoldChain")->Repetitions(6)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Fold<reference::FoldChain>)
+    ->Name("BM_ReferenceFold")
+    ->Repetitions(6)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace velkor
+
+int main(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  velkor::bench::RatioReporter reporter(
+      std::vector<std::pair<std::string, std::string>>{{"BM_FoldChain", "BM_ReferenceFold"}});
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+}
