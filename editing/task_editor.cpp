@@ -32,11 +32,28 @@ std::string TaskEditor::LengthCaptionFor(int length) {
 }
 
 int TaskEditor::Length() const {
-  return TaskLength(task_);
+  return counts_.gap ? kDeckSize : counts_.slots;  // TaskLength of the text
+}
+
+void TaskEditor::CountSlots() {
+  for (int k = counts_.slots + 1; k <= SlotCount(task_); ++k) {
+    const CardCode c = SlotCode(task_, k);
+    counts_.gap |= IsGap(c);
+    counts_.nonGap += IsGap(c) ? 0 : 1;
+    if (c[1] == '?')
+      if (const int r = tables_->RankIndex(c[0]); r >= 0)
+        ++counts_.rankWildcards[static_cast<std::size_t>(r)];
+    if (c[0] == '?')
+      if (const int s = tables_->SuitIndex(c[1]); s >= 0)
+        ++counts_.suitWildcards[static_cast<std::size_t>(s)];
+  }
+  counts_.slots = SlotCount(task_);
 }
 
 void TaskEditor::SetNotation(const NotationTables& tables) {
   tables_ = &tables;
+  counts_ = {};  // the wildcards' ranks and suits are those of the notation
+  CountSlots();
   for (int i = 1; i <= kPaletteCount; ++i) {
     captions_[i] = PaletteCaption(tables, i);
     enabled_[i] = true;
@@ -52,6 +69,8 @@ int TaskEditor::FindButton(CardCode code) const {
 void TaskEditor::SetText(std::string_view text) {
   if (text == task_) return;
   task_.assign(text);
+  counts_ = {};
+  CountSlots();
   Edit1Change();
 }
 
@@ -68,6 +87,7 @@ void TaskEditor::Edit1Change() {
 
 void TaskEditor::Append(std::string_view text) {
   task_ += text;
+  CountSlots();
   Edit1Change();
 }
 
@@ -100,20 +120,9 @@ bool TaskEditor::DisableWhere(const std::function<bool(CardCode)>& matches) {
 }
 
 void TaskEditor::ExhaustionPass() {
-  // The task does not change during the pass: count its slots once.
-  int nonGap = 0;
-  std::array<int, kRankCount> rankWildcards{};
-  std::array<int, kSuitCount> suitWildcards{};
-  for (int k = 1; k <= SlotCount(task_); ++k) {
-    const CardCode c = SlotCode(task_, k);
-    nonGap += IsGap(c) ? 0 : 1;
-    if (c[1] == '?')
-      if (const int r = tables_->RankIndex(c[0]); r >= 0)
-        ++rankWildcards[static_cast<std::size_t>(r)];
-    if (c[0] == '?')
-      if (const int s = tables_->SuitIndex(c[1]); s >= 0)
-        ++suitWildcards[static_cast<std::size_t>(s)];
-  }
+  const int nonGap = counts_.nonGap;
+  const auto& rankWildcards = counts_.rankWildcards;
+  const auto& suitWildcards = counts_.suitWildcards;
   auto disableAll = [this] { enabled_.fill(false); };
   bool changed = true;
   while (changed) {

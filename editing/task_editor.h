@@ -60,9 +60,21 @@ class TaskEditor {
   void GiveBack(CardCode removed);
   bool InTask(CardCode code) const;
   void EnableWhere(const std::function<bool(CardCode)>& matches);
+  void CountSlots();
+
+  // What the exhaustion pass and L need of the task's whole slots. Appending counts only the new
+  // slots, so a replay of n codes takes time linear in n; any other change counts afresh.
+  struct SlotCounts {
+    int slots = 0;  // whole slots counted so far
+    int nonGap = 0;
+    bool gap = false;
+    std::array<int, kRankCount> rankWildcards{};
+    std::array<int, kSuitCount> suitWildcards{};
+  };
 
   const NotationTables* tables_;
   std::string task_;
+  SlotCounts counts_;
   std::string caption_;
   std::array<CardCode, kPaletteCount + 1> captions_{};  // index 0 unused
   std::array<bool, kPaletteCount + 1> enabled_{};

@@ -342,6 +342,29 @@ TEST(NotationTest, NewCaptionsAllEnabled) {
   EXPECT_EQ(e.Task(), Cp("Тб ** "));  // the text is the switch's to translate
 }
 
+// The exhaustion pass counts the task as it is now: after a deletion, and after a switch that
+// carried the task into the letters of the other notation.
+TEST(ExhaustionPassTest, CountsFollowDeletionsAndNotationSwitches) {
+  TaskEditor deleted(TablesFor(Notation::Ru));
+  Clicks(deleted, {"6?", "6?", "6?"});
+  ASSERT_TRUE(deleted.DeleteSelected(1, 2));
+  Click(deleted, "6п");
+  TaskEditor typed(TablesFor(Notation::Ru));
+  Clicks(typed, {"6?", "6?", "6п"});
+  EXPECT_EQ(deleted.Task(), typed.Task());
+  EXPECT_EQ(Disabled(deleted), Disabled(typed));
+
+  TaskEditor switched(TablesFor(Notation::Ru));
+  Clicks(switched, {"Т?", "Т?", "Т?"});
+  switched.SetTask("A? A? A? ");
+  switched.SetNotation(TablesFor(Notation::En));
+  Click(switched, "Ac");
+  TaskEditor en(TablesFor(Notation::En));
+  Clicks(en, {"A?", "A?", "A?", "Ac"});
+  EXPECT_EQ(Disabled(switched), Disabled(en));
+  EXPECT_FALSE(Disabled(en).empty());
+}
+
 TEST(RepairSlotsTest, Table) {
   struct Row {
     const char* in;
