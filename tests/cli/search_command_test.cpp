@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "tests/cli/cli_support.h"
+#include "tests/support/code_page.h"
 
 namespace velkor {
 namespace {
@@ -13,44 +14,8 @@ namespace fs = std::filesystem;
 using testing::Lines;
 using testing::Utf8Ru;
 
-// Windows-1251 Ru bytes to UTF-8, for the card characters that the logs hold.
-std::string LogToUtf8(std::string_view cp1251) {
-  std::string out;
-  for (char ch : cp1251) {
-    switch (static_cast<unsigned char>(ch)) {
-      case 0xC2:
-        out += "\xD0\x92";
-        break;
-      case 0xC4:
-        out += "\xD0\x94";
-        break;
-      case 0xCA:
-        out += "\xD0\x9A";
-        break;
-      case 0xD2:
-        out += "\xD0\xA2";
-        break;
-      case 0xEF:
-        out += "\xD0\xBF";
-        break;
-      case 0xE1:
-        out += "\xD0\xB1";
-        break;
-      case 0xEA:
-        out += "\xD0\xBA";
-        break;
-      case 0xF7:
-        out += "\xD1\x87";
-        break;
-      default:
-        out += ch;
-    }
-  }
-  return out;
-}
-
 std::vector<std::string> LogLines(const fs::path& dir, const char* name) {
-  return Lines(LogToUtf8(testing::ReadFile(dir / name)), "\r\n");
+  return Lines(testing::Utf8(testing::ReadFile(dir / name)), "\r\n");
 }
 
 std::vector<std::string> RawLogLines(const fs::path& dir, const char* name) {
@@ -136,7 +101,7 @@ TEST(SearchCommandTest, SeededRunRepeatsAndItsLogsAgreeWithItsOutput) {
   // Each chain line fits the task, in the Windows-1251 bytes of the log.
   const std::string cp1251Task = "\xD2\xE1 ** 7? ** ?\xEF ";
   for (const std::string& line : RawLogLines(dir.path(), "vkrs_a.log"))
-    EXPECT_TRUE(testing::FitsTask(testing::CardsOfChainLine(line), cp1251Task)) << LogToUtf8(line);
+    EXPECT_TRUE(testing::FitsTask(testing::CardsOfChainLine(line), cp1251Task)) << testing::Utf8(line);
 
   const Summary s = ReadSummary(r.err);
   EXPECT_EQ(s.results, static_cast<long long>(chains.size())) << r.err;
@@ -169,7 +134,7 @@ TEST(SearchCommandTest, ThreadsNumberTheirResultsUniquelyInLogOrder) {
     ASSERT_EQ(Number(folds[k]), static_cast<std::int64_t>(k + 1)) << folds[k];
   }
   for (const std::string& line : RawLogLines(dir.path(), "vkrs_a.log"))
-    EXPECT_EQ(testing::CardsOfChainLine(line).size(), 36u) << LogToUtf8(line);
+    EXPECT_EQ(testing::CardsOfChainLine(line).size(), 36u) << testing::Utf8(line);
   const Summary s = ReadSummary(r.err);
   EXPECT_EQ(s.results, static_cast<long long>(chains.size())) << r.err;
   EXPECT_GE(s.cn, 800);
@@ -255,7 +220,7 @@ TEST(SearchCommandTest, PowerTransitAtPosition) {
   for (std::size_t k = 0; k < chains.size(); ++k) {
     bool at20 = false;
     for (const EflSegment& e : EflSegments(chains[k], folds[k])) at20 |= e.end == 20;
-    EXPECT_TRUE(at20) << LogToUtf8(chains[k]) << "\n" << folds[k];
+    EXPECT_TRUE(at20) << testing::Utf8(chains[k]) << "\n" << folds[k];
   }
 }
 
@@ -283,7 +248,7 @@ TEST(SearchCommandTest, LogThatCannotBeWrittenEndsTheRunWithStatusOne) {
   EXPECT_TRUE(fs::is_empty(cli.tmpdir()));
   // Every chain line that did reach its log is whole.
   for (const std::string& line : RawLogLines(dir.path(), "vkrs_f.log"))
-    EXPECT_EQ(testing::CardsOfChainLine(line).size(), 36u) << LogToUtf8(line);
+    EXPECT_EQ(testing::CardsOfChainLine(line).size(), 36u) << testing::Utf8(line);
 }
 
 struct StopSignal {
@@ -314,7 +279,7 @@ TEST_P(SignalTest, FinishesTheStepsUnderWayAndCleansUp) {
   EXPECT_EQ(static_cast<long long>(chains.size()), s.results);
   EXPECT_EQ(RawLogLines(dir.path(), "vkrf_a.log").size(), chains.size());
   for (const std::string& line : chains)
-    EXPECT_EQ(testing::CardsOfChainLine(line).size(), 36u) << LogToUtf8(line);
+    EXPECT_EQ(testing::CardsOfChainLine(line).size(), 36u) << testing::Utf8(line);
   EXPECT_TRUE(fs::is_empty(cli.tmpdir()));
 }
 

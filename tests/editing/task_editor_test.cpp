@@ -10,28 +10,15 @@
 
 #include "editing/palette.h"
 #include "engine/task_text.h"
+#include "tests/support/code_page.h"
 
 namespace velkor {
 namespace {
 
-// Russian letters written in UTF-8 here become their Windows-1251 bytes (А..я = C0..FF).
-std::string Cp(std::string_view utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    if (b < 0x80) {
-      out += static_cast<char>(b);
-      continue;
-    }
-    const auto b2 = static_cast<unsigned char>(utf8[++i]);
-    const int cp = ((b & 0x1F) << 6) | (b2 & 0x3F);
-    out += static_cast<char>(0xC0 + cp - 0x410);
-  }
-  return out;
-}
+using testing::Cp1251;
 
 CardCode Code(std::string_view utf8) {
-  const std::string s = Cp(utf8);
+  const std::string s = Cp1251(utf8);
   return {s[0], s[1]};
 }
 
@@ -63,7 +50,7 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
 
 std::vector<std::string> CpAll(const std::vector<std::string>& utf8) {
   std::vector<std::string> out;
-  for (const auto& s : utf8) out.push_back(Cp(s));
+  for (const auto& s : utf8) out.push_back(Cp1251(s));
   return out;
 }
 
@@ -124,7 +111,7 @@ TEST_P(EntryTest, TextCaptionAndButtons) {
   TaskEditor e(TablesFor(Notation::Ru));
   Clicks(e, c.clicks);
   if (c.text != nullptr) {
-    EXPECT_EQ(e.Task(), Cp(c.text));
+    EXPECT_EQ(e.Task(), Cp1251(c.text));
   }
   EXPECT_EQ(e.LengthCaption(), "Task (L=" + std::to_string(c.length) + "/36)");
   EXPECT_EQ(e.StepRunEnabled(), c.length >= 36);
@@ -195,10 +182,10 @@ TEST(EntryTest, FirstClickBytes) {
 TEST(EntryTest, ATextWithoutTrailingSpaceGetsOneBeforeTheCode) {
   TaskEditor e(TablesFor(Notation::Ru));
   int changes = 0;
-  e.SetTask(Cp("6п"));
+  e.SetTask(Cp1251("6п"));
   e.SetChangeHandler([&] { ++changes; });
   Click(e, "7б");
-  EXPECT_EQ(e.Task(), Cp("6п 7б "));
+  EXPECT_EQ(e.Task(), Cp1251("6п 7б "));
   EXPECT_EQ(changes, 2);  // the space, then the code
 }
 
@@ -207,7 +194,7 @@ TEST(EntryTest, ADisabledButtonStillAppends) {
   Click(e, "6п");
   ASSERT_FALSE(e.Enabled(1));
   e.AddTaskCard(1);
-  EXPECT_EQ(e.Task(), Cp("6п 6п "));
+  EXPECT_EQ(e.Task(), Cp1251("6п 6п "));
 }
 
 struct DeleteCase {
@@ -230,11 +217,11 @@ TEST_P(DeleteSelectedTest, OnThreeCards) {
   const DeleteCase& c = GetParam();
   TaskEditor e(TablesFor(Notation::Ru));
   Clicks(e, {"6п", "7б", "8к"});
-  ASSERT_EQ(e.Task(), Cp("6п 7б 8к "));
+  ASSERT_EQ(e.Task(), Cp1251("6п 7б 8к "));
   int changes = 0;
   e.SetChangeHandler([&] { ++changes; });
   EXPECT_EQ(e.DeleteSelected(c.start, c.length), c.removes);
-  EXPECT_EQ(e.Task(), Cp(c.text));
+  EXPECT_EQ(e.Task(), Cp1251(c.text));
   EXPECT_EQ(e.LengthCaption(), "Task (L=" + std::to_string(c.length_after) + "/36)");
   EXPECT_EQ(Sorted(Disabled(e)), Sorted(CpAll(c.disabled)));
   EXPECT_EQ(changes, c.removes ? 1 : 0);
@@ -258,7 +245,7 @@ TEST(DeleteSelectedTest, RemovingACardEnablesItsWildcardsAndTheGap) {
   Clicks(e, {"**"});
   ASSERT_FALSE(e.Enabled(kGapButton));
   ASSERT_TRUE(e.DeleteSelected(1, 1));
-  EXPECT_EQ(e.Task(), Cp("6? 6? 6? ** "));
+  EXPECT_EQ(e.Task(), Cp1251("6? 6? 6? ** "));
   // "6п" itself, "6?" and "?п" come back although the three wildcards still exhaust the sixes;
   // the gap too, though the task ends with one.
   EXPECT_EQ(Sorted(Disabled(e)), Sorted(CpAll({"6б", "6к", "6ч"})));
@@ -271,12 +258,12 @@ TEST(DeleteSelectedTest, GapRemovals) {
   Clicks(e, {"6п", "**", "7б"});
   TaskEditor gapGone = e;
   ASSERT_TRUE(gapGone.DeleteSelected(4, 2));
-  EXPECT_EQ(gapGone.Task(), Cp("6п 7б "));
+  EXPECT_EQ(gapGone.Task(), Cp1251("6п 7б "));
   EXPECT_EQ(gapGone.LengthCaption(), "Task (L=2/36)");
   EXPECT_FALSE(gapGone.StepRunEnabled());
 
   ASSERT_TRUE(e.DeleteSelected(8, 1));
-  EXPECT_EQ(e.Task(), Cp("6п ** "));
+  EXPECT_EQ(e.Task(), Cp1251("6п ** "));
   EXPECT_TRUE(e.StepRunEnabled());
   EXPECT_TRUE(e.Enabled(kGapButton));  // given back after the change event disabled it
   EXPECT_TRUE(e.Enabled(kAnyCardButton));
@@ -297,7 +284,7 @@ TEST(DeleteSelectedTest, RankWildcardGivesBackTheSixesWhoseSuitIsFree) {
   TaskEditor e(TablesFor(Notation::Ru));
   Clicks(e, Repeat("6?", 4));
   ASSERT_TRUE(e.DeleteSelected(1, 2));
-  EXPECT_EQ(e.Task(), Cp("6? 6? 6? "));
+  EXPECT_EQ(e.Task(), Cp1251("6? 6? 6? "));
   EXPECT_TRUE(Disabled(e).empty());
 }
 
@@ -339,7 +326,7 @@ TEST(NotationTest, NewCaptionsAllEnabled) {
   EXPECT_TRUE(Disabled(e).empty());
   EXPECT_EQ(e.ButtonCaption(18), (CardCode{'A', 'd'}));
   EXPECT_EQ(e.FindButton(Code("Тб")), 0);
-  EXPECT_EQ(e.Task(), Cp("Тб ** "));  // the text is the switch's to translate
+  EXPECT_EQ(e.Task(), Cp1251("Тб ** "));  // the text is the switch's to translate
 }
 
 // The exhaustion pass counts the task as it is now: after a deletion, and after a switch that
@@ -377,7 +364,7 @@ TEST(RepairSlotsTest, Table) {
                       {"6п7б ", "6п 7б "},
                       {"6п 7б", "6п 7б "},
                       {"abcde", "ab cd e "}};
-  for (const Row& r : rows) EXPECT_EQ(RepairSlots(Cp(r.in)), Cp(r.out)) << r.in;
+  for (const Row& r : rows) EXPECT_EQ(RepairSlots(Cp1251(r.in)), Cp1251(r.out)) << r.in;
 }
 
 // A random walk of clicks on enabled buttons and deletions of random selections.

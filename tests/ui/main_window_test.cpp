@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStringEncoder>
 #include <QTimer>
 #include <QtTest>
 
@@ -273,7 +272,7 @@ void MainWindowTest::paletteClicks() {
   QCOMPARE(w->Button5->isEnabled(), stepAndRun);
   // The box shows the Windows-1251 task that the search reads.
   QCOMPARE(QByteArray::fromStdString(w->Editor().Task()),
-           QByteArray(QStringEncoder("windows-1251")(text)));
+           Cp1251Bytes(text));
   QVERIFY(!w->engine().layouts().VariantsReady());
 }
 

@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStringEncoder>
 #include <QtTest>
 #include <map>
 
@@ -21,10 +20,6 @@ using namespace velkor::testing;
 namespace {
 
 
-QByteArray Cp1251(const QString& s) {
-  return QStringEncoder("windows-1251")(s);
-}
-
 QStringList Lines(const ResultListBox* list) {
   QStringList out;
   for (int i = 0; i < list->count(); ++i) out << list->text(i);
@@ -35,7 +30,7 @@ QStringList Lines(const ResultListBox* list) {
 QByteArray LogOf(const QStringList& newestFirst) {
   QByteArray out;
   for (auto it = newestFirst.crbegin(); it != newestFirst.crend(); ++it)
-    out += Cp1251(*it) + "\r\n";
+    out += Cp1251Bytes(*it) + "\r\n";
   return out;
 }
 
@@ -93,7 +88,7 @@ void ResultsPanelTest::seededStepsFillListsAndLogs() {
   for (int k = 0; k < 3; ++k) {
     QStringList expected;
     for (const std::string& line : plain.lists[static_cast<std::size_t>(k)])
-      expected << QStringDecoder("windows-1251")(QByteArray::fromStdString(line));
+      expected << FromCp1251Bytes(line);
     QCOMPARE(Lines(lists[k]), expected);
   }
   QVERIFY(w->ListBox1->text(0).contains(U("Тб")));  // Windows-1251 shown as Cyrillic

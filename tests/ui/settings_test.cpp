@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QStringEncoder>
 #include <QtTest>
 
 #include "tests/ui/window_fixture.h"
@@ -16,10 +15,6 @@ using namespace velkor;
 using namespace velkor::testing;
 
 namespace {
-
-QByteArray Cp1251(const QString& s) {
-  return QStringEncoder("windows-1251")(s);
-}
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile f(path);
@@ -110,7 +105,7 @@ void SettingsTest::notationSwitchCarriesTheTaskOver() {
   QCOMPARE(w->Palette(18)->text(), U("Тб"));
   // The switch hands the task to the search in the new notation.
   ClickPalette(*w.form, {U("Тб")});  // a card twice, since every button is enabled again
-  QCOMPARE(QByteArray::fromStdString(w->Editor().Task()), Cp1251(U("Тб 6? ?п ** Тб ")));
+  QCOMPARE(QByteArray::fromStdString(w->Editor().Task()), Cp1251Bytes(U("Тб 6? ?п ** Тб ")));
 }
 
 void SettingsTest::notationSwitchCarriesThePowerTransitValue_data() {
@@ -168,7 +163,7 @@ void SettingsTest::openReplaysAFile_data() {
   QTest::addColumn<QString>("task");
   QTest::addColumn<QString>("caption");
   QTest::newRow("Ru file without trailing space")
-      << Cp1251(U("6? Тб ** Ah")) << "Ru" << U("6? Тб ** ") << "Task (L=36/36)";
+      << Cp1251Bytes(U("6? Тб ** Ah")) << "Ru" << U("6? Тб ** ") << "Task (L=36/36)";
   QTest::newRow("En file switches") << QByteArray("Ad ** 6s\r\nignored\r\n") << "En"
                                     << "Ad ** 6s "
                                     << "Task (L=36/36)";

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/code_page.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 
@@ -84,6 +85,14 @@ struct Window {
 
 inline QString U(const char* utf8) {
   return QString::fromUtf8(utf8);
+}
+
+// Windows-1251 bytes of a text and back, by the tests' own converter.
+inline QByteArray Cp1251Bytes(const QString& text) {
+  return QByteArray::fromStdString(Cp1251(text.toStdString()));
+}
+inline QString FromCp1251Bytes(const std::string& bytes) {
+  return QString::fromStdString(Utf8(bytes));
 }
 
 inline QPushButton* PaletteButton(const TForm1& form, const QString& caption) {
