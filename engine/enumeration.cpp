@@ -1,0 +1,413 @@
+#include "engine/enumeration.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace velkor {
+namespace {
+
+constexpr std::size_t kMaxHallUnions = 1024;
+
+constexpr CardMask Bit(Card c) {
+  return 1ull << c;
+}
+constexpr CardMask RankCards(int r) {
+  CardMask m = 0;
+  for (int s = 0; s < kSuitCount; ++s) m |= Bit(static_cast<Card>(s * kRankCount + r));
+  return m;
+}
+constexpr CardMask SuitCards(int s) {
+  return 0x1FFull << (s * kRankCount);
+}
+int Count(CardMask m) {
+  return std::popcount(m);
+}
+
+bool IsWild(char ch) {
+  return ch == '?';
+}
+
+// Pascal's triangle; a gap count plus the cards of one chain stays far below its size.
+constexpr int kPascalRows = 2 * kDeckSize + 4;
+
+ChainCount Binomial(int n, int k) {
+  if (k < 0 || n < 0 || k > n) return ChainCount::Of(0);
+  static const auto table = [] {
+    std::vector<std::vector<ChainCount>> t(kPascalRows);
+    for (int i = 0; i < kPascalRows; ++i) {
+      t[static_cast<std::size_t>(i)].assign(static_cast<std::size_t>(i) + 1, ChainCount::Of(1));
+      for (int j = 1; j < i; ++j) {
+        ChainCount c = t[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
+        c += t[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j)];
+        t[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = c;
+      }
+    }
+    return t;
+  }();
+  if (n >= kPascalRows)
+    return ChainCount{
+        std::exp(std::lgamma(n + 1.0) - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0)),
+        std::nullopt, false};
+  return table[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
+}
+
+ChainCount Factorial(int n) {
+  ChainCount r = ChainCount::Of(1);
+  for (int i = 2; i <= n; ++i) r = r * ChainCount::Of(static_cast<std::uint64_t>(i));
+  return r;
+}
+
+// Kuhn's augmenting paths: can every row get a card of `cards` of its own?
+bool MatchRows(const std::vector<CardMask>& rows, CardMask cards) {
+  std::array<int, kDeckSize> owner;
+  owner.fill(-1);
+  CardMask seen = 0;
+  auto augment = [&](auto& self, int row) -> bool {
+    for (CardMask m = rows[static_cast<std::size_t>(row)] & cards & ~seen; m; m &= m - 1) {
+      const int c = std::countr_zero(m);
+      seen |= Bit(static_cast<Card>(c));
+      if (owner[c] < 0 || self(self, owner[c])) {
+        owner[c] = row;
+        return true;
+      }
+    }
+    return false;
+  };
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+    seen = 0;
+    if (!augment(augment, row)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ChainCount& ChainCount::operator+=(const ChainCount& o) {
+  approx += o.approx;
+  std::uint64_t sum = 0;
+  exact = exact && o.exact && !__builtin_add_overflow(*exact, *o.exact, &sum)
+              ? std::optional<std::uint64_t>(sum)
+              : std::nullopt;
+  bound = bound || o.bound;
+  return *this;
+}
+
+ChainCount operator*(ChainCount a, const ChainCount& b) {
+  const bool zero = (a.exact && *a.exact == 0) || (b.exact && *b.exact == 0);
+  std::uint64_t product = 0;
+  a.exact = zero ? 0
+            : a.exact && b.exact && !__builtin_mul_overflow(*a.exact, *b.exact, &product)
+                ? std::optional<std::uint64_t>(product)
+                : std::nullopt;
+  a.approx = zero ? 0 : a.approx * b.approx;
+  a.bound = !zero && (a.bound || b.bound);
+  return a;
+}
+
+std::string ChainCount::Text() const {
+  std::string text = bound ? "<= " : "";
+  if (exact) return text + std::to_string(*exact);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "about %.1e", approx);
+  return text + buf;
+}
+
+FitPattern::FitPattern(const TaskAnalysis& a, const NotationTables& t) {
+  rows_ = a.TaskCardCount();
+  std::vector<CardMask> admitted(static_cast<std::size_t>(rows_));
+  std::vector<int> kind(static_cast<std::size_t>(rows_));  // 0 fixed, 1 rank, 2 suit, 3 any
+  std::vector<int> cls(static_cast<std::size_t>(rows_));
+  for (int k = 0; k < rows_; ++k) {
+    const CardCode c = a.TaskCards[static_cast<std::size_t>(k)].code;
+    const auto uk = static_cast<std::size_t>(k);
+    if (IsWild(c[0]) && IsWild(c[1])) {
+      kind[uk] = 3;
+      admitted[uk] = kWholeDeck;
+    } else if (IsWild(c[1])) {
+      kind[uk] = 1;
+      cls[uk] = t.RankIndex(c[0]);
+      admitted[uk] = cls[uk] < 0 ? 0 : RankCards(cls[uk]);
+    } else if (IsWild(c[0])) {
+      kind[uk] = 2;
+      cls[uk] = t.SuitIndex(c[1]);
+      admitted[uk] = cls[uk] < 0 ? 0 : SuitCards(cls[uk]);
+    } else {
+      const Card card = t.DeckIndex(c);
+      kind[uk] = 0;
+      admitted[uk] = card == kNoCard ? 0 : Bit(card);
+    }
+    for (CardMask m = admitted[uk]; m; m &= m - 1) admits_[std::countr_zero(m)] |= 1ull << k;
+  }
+  auto block = [&](int k) { return a.TaskCards[static_cast<std::size_t>(k)].block; };
+  for (int j = 0; j <= rows_; ++j) {
+    const bool gap = rows_ == 0   ? a.GapCount > 0
+                     : j == 0     ? block(0) > 0
+                     : j == rows_ ? a.GapCount > block(rows_ - 1)
+                                  : block(j) > block(j - 1);
+    if (gap) gapMask_ |= 1ull << j;
+  }
+
+  suffix_.resize(static_cast<std::size_t>(rows_) + 1);
+  for (int j = 0; j <= rows_; ++j) {
+    Suffix& x = suffix_[static_cast<std::size_t>(j)];
+    x.rows = rows_ - j;
+    for (int k = j; k <= rows_; ++k) x.gaps += (gapMask_ >> k) & 1;
+    for (int k = j; k < rows_; ++k) {
+      const auto uk = static_cast<std::size_t>(k);
+      if (kind[uk] == 0) x.fixed |= admitted[uk];
+      if (kind[uk] == 1 || kind[uk] == 2) x.wildRows.push_back(admitted[uk]);
+      if (kind[uk] == 1 && cls[uk] >= 0) ++x.rankDemand[static_cast<std::size_t>(cls[uk])];
+      if (kind[uk] == 2 && cls[uk] >= 0) ++x.suitDemand[static_cast<std::size_t>(cls[uk])];
+    }
+    std::vector<int> ranks, suits;
+    for (int r = 0; r < kRankCount; ++r)
+      if (x.rankDemand[static_cast<std::size_t>(r)]) ranks.push_back(r);
+    for (int s = 0; s < kSuitCount; ++s)
+      if (x.suitDemand[static_cast<std::size_t>(s)]) suits.push_back(s);
+    const std::size_t unions = (std::size_t{1} << (ranks.size() + suits.size())) - 1;
+    x.matcher = unions > kMaxHallUnions;
+    if (x.matcher) continue;
+    // Hall's condition over the classes: rows of the ranks A and suits B need as many cards.
+    for (std::size_t set = 1; set <= unions; ++set) {
+      CardMask mask = 0;
+      int demand = 0;
+      for (std::size_t i = 0; i < ranks.size() + suits.size(); ++i) {
+        if (!((set >> i) & 1)) continue;
+        if (i < ranks.size()) {
+          mask |= RankCards(ranks[i]);
+          demand += x.rankDemand[static_cast<std::size_t>(ranks[i])];
+        } else {
+          const int s = suits[i - ranks.size()];
+          mask |= SuitCards(s);
+          demand += x.suitDemand[static_cast<std::size_t>(s)];
+        }
+      }
+      x.hall.emplace_back(mask, demand);
+    }
+  }
+}
+
+bool FitPattern::Serves(const Suffix& x, CardMask left, int n) const {
+  if (n < x.rows || (x.gaps == 0 && n != x.rows) || (x.fixed & ~left)) return false;
+  const CardMask free = left & ~x.fixed;
+  if (x.matcher) return MatchRows(x.wildRows, free);
+  for (const auto& [mask, demand] : x.hall)
+    if (Count(free & mask) < demand) return false;
+  return true;
+}
+
+bool FitPattern::CanComplete(std::uint64_t states, CardMask left) const {
+  const int n = Count(left);
+  for (; states; states &= states - 1) {
+    const int j = std::countr_zero(states);
+    if (j <= rows_ && Serves(suffix_[static_cast<std::size_t>(j)], left, n)) return true;
+  }
+  return false;
+}
+
+ChainCount FitPattern::Ways(const Suffix& x, CardMask left, int n) const {
+  if (!Serves(x, left, n)) return ChainCount::Of(0);
+  const int extra = n - x.rows;
+  const ChainCount layouts =
+      x.gaps == 0 ? ChainCount::Of(1) : Binomial(extra + x.gaps - 1, x.gaps - 1);
+  const CardMask free = left & ~x.fixed;
+
+  // Rank rows take cards rank by rank; the state counts the cards they took of each suit, which
+  // the suit rows then cannot take.
+  std::map<int, ChainCount> ways{{0, ChainCount::Of(1)}};
+  int taken = 0;
+  ChainCount orders = ChainCount::Of(1);  // the rows of one class take their cards in any order
+  for (int r = 0; r < kRankCount; ++r) {
+    const int want = x.rankDemand[static_cast<std::size_t>(r)];
+    if (want == 0) continue;
+    taken += want;
+    orders = orders * Factorial(want);
+    std::map<int, ChainCount> next;
+    for (const auto& [key, count] : ways)
+      for (unsigned pick = 0; pick < (1u << kSuitCount); ++pick) {
+        if (std::popcount(pick) != want) continue;
+        int k = key;
+        bool ok = true;
+        for (int s = 0, scale = 1; s < kSuitCount; ++s, scale *= 10) {
+          if (!((pick >> s) & 1)) continue;
+          ok = ok && (free & Bit(static_cast<Card>(s * kRankCount + r)));
+          k += scale;
+        }
+        if (ok) next[k] += count;
+      }
+    ways = std::move(next);
+  }
+  ChainCount total = ChainCount::Of(0);
+  for (const auto& [key, count] : ways) {
+    ChainCount term = count;
+    for (int s = 0, k = key; s < kSuitCount; ++s, k /= 10) {
+      const int want = x.suitDemand[static_cast<std::size_t>(s)];
+      term = term * Binomial(Count(free & SuitCards(s)) - k % 10, want);
+    }
+    total += term;
+  }
+  for (int s = 0; s < kSuitCount; ++s) {
+    taken += x.suitDemand[static_cast<std::size_t>(s)];
+    orders = orders * Factorial(x.suitDemand[static_cast<std::size_t>(s)]);
+  }
+  // The other cards fill the any-card rows and the gaps in any order.
+  ChainCount result = layouts * total * orders * Factorial(Count(free) - taken);
+  if (layouts.exact != 1ull) result.bound = result.bound || !(result.exact && *result.exact == 0);
+  return result;
+}
+
+ChainCount FitPattern::Completions(std::uint64_t states, CardMask left) const {
+  const int n = Count(left);
+  ChainCount sum = ChainCount::Of(0);
+  int contributors = 0;
+  for (; states; states &= states - 1) {
+    const int j = std::countr_zero(states);
+    if (j > rows_) continue;
+    const ChainCount w = Ways(suffix_[static_cast<std::size_t>(j)], left, n);
+    if (!(w.exact && *w.exact == 0)) ++contributors;
+    sum += w;
+  }
+  // Completions from two states may give the same chain.
+  if (contributors > 1) sum.bound = true;
+  return sum;
+}
+
+ChainCount CountChains(const FitPattern& pattern) {
+  return pattern.Completions(FitPattern::kStart, kWholeDeck);
+}
+
+bool ChainEnumerator::Enter(int d, Card c) {
+  const auto ud = static_cast<std::size_t>(d);
+  const std::uint64_t states = pattern_->Step(states_[ud], c);
+  const CardMask left = left_[ud] & ~Bit(c);
+  if (!pattern_->CanComplete(states, left)) return false;
+  chain_[ud] = c;
+  states_[ud + 1] = states;
+  left_[ud + 1] = left;
+  cand_[ud + 1] = left;
+  fold_[ud + 1] = fold_[ud];
+  fold_[ud + 1].Push(c);
+  return true;
+}
+
+void ChainEnumerator::Start(std::span<const Card> prefix) {
+  states_[0] = FitPattern::kStart;
+  left_[0] = kWholeDeck;
+  cand_[0] = kWholeDeck;
+  fold_[0] = FoldState{};
+  base_ = static_cast<int>(prefix.size());
+  depth_ = base_;
+  for (int d = 0; d < base_; ++d)
+    if (!(left_[static_cast<std::size_t>(d)] & Bit(prefix[static_cast<std::size_t>(d)])) ||
+        !Enter(d, prefix[static_cast<std::size_t>(d)])) {
+      depth_ = -1;  // no chain begins so
+      break;
+    }
+  leafPending_ = depth_ == kDeckSize;
+}
+
+bool ChainEnumerator::ResumeAfter(const std::array<Card, kDeckSize>& last) {
+  if (depth_ < base_) return false;
+  for (int d = 0; d < base_; ++d)
+    if (chain_[static_cast<std::size_t>(d)] != last[static_cast<std::size_t>(d)]) return false;
+  leafPending_ = false;
+  for (int d = base_; d < kDeckSize; ++d) {
+    const auto ud = static_cast<std::size_t>(d);
+    const Card c = last[ud];
+    if (!(cand_[ud] & Bit(c)) || !Enter(d, c)) return false;
+    cand_[ud] = left_[ud] & ~((Bit(c) << 1) - 1);  // the cards after c at this position
+  }
+  depth_ = kDeckSize - 1;
+  return true;
+}
+
+bool ChainEnumerator::Next() {
+  if (leafPending_) {
+    leafPending_ = false;
+    return true;
+  }
+  while (depth_ >= base_ && depth_ < kDeckSize) {
+    CardMask& cand = cand_[static_cast<std::size_t>(depth_)];
+    if (!cand) {
+      --depth_;
+      continue;
+    }
+    const auto c = static_cast<Card>(std::countr_zero(cand));
+    cand &= cand - 1;
+    if (!Enter(depth_, c)) continue;
+    if (depth_ + 1 == kDeckSize) return true;
+    ++depth_;
+  }
+  return false;
+}
+
+namespace {
+
+struct PrefixState {
+  std::uint64_t states = FitPattern::kStart;
+  CardMask left = kWholeDeck;
+};
+
+PrefixState Replay(const FitPattern& p, const std::vector<Card>& prefix) {
+  PrefixState s;
+  for (Card c : prefix) {
+    s.states = p.Step(s.states, c);
+    s.left &= ~Bit(c);
+  }
+  return s;
+}
+
+void Expand(const FitPattern& p, const Subtree& tree, std::vector<Subtree>& out) {
+  const PrefixState at = Replay(p, tree.prefix);
+  for (CardMask m = at.left; m; m &= m - 1) {
+    const auto c = static_cast<Card>(std::countr_zero(m));
+    const std::uint64_t states = p.Step(at.states, c);
+    const CardMask left = at.left & ~Bit(c);
+    if (!p.CanComplete(states, left)) continue;
+    Subtree child{tree.prefix, p.Completions(states, left).approx};
+    child.prefix.push_back(c);
+    out.push_back(std::move(child));
+  }
+}
+
+}  // namespace
+
+std::vector<Subtree> RefineSubtrees(const FitPattern& pattern, std::vector<Subtree> trees,
+                                    std::size_t atLeast, int maxDepth) {
+  maxDepth = std::min(maxDepth, kDeckSize);
+  while (!trees.empty() && trees.size() < atLeast &&
+         static_cast<int>(trees.front().prefix.size()) < maxDepth) {
+    std::vector<Subtree> next;
+    for (const Subtree& t : trees) Expand(pattern, t, next);
+    trees = std::move(next);
+  }
+  return trees;
+}
+
+std::vector<Subtree> SplitSubtrees(const FitPattern& pattern, std::size_t atLeast, int maxDepth) {
+  const PrefixState root;
+  if (!pattern.CanComplete(root.states, root.left)) return {};
+  std::vector<Subtree> trees{Subtree{{}, CountChains(pattern).approx}};
+  return RefineSubtrees(pattern, std::move(trees), atLeast, maxDepth);
+}
+
+std::vector<Subtree> PartOf(const FitPattern& pattern, int part, int parts) {
+  std::vector<Subtree> trees =
+      SplitSubtrees(pattern, static_cast<std::size_t>(16) * static_cast<std::size_t>(parts));
+  double total = 0;
+  for (const Subtree& t : trees) total += t.weight;
+  std::vector<Subtree> mine;
+  double before = 0;
+  for (Subtree& t : trees) {
+    // A subtree belongs to the part in which its middle falls, so the parts are consecutive.
+    const double middle = total > 0 ? (before + t.weight / 2) / total : 0;
+    before += t.weight;
+    const int k = std::min(parts - 1, static_cast<int>(middle * parts));
+    if (k == part - 1) mine.push_back(std::move(t));
+  }
+  return mine;
+}
+
+}  // namespace velkor

@@ -1,0 +1,125 @@
+#pragma once
+// Every chain that fits a task, each once, in lexicographic order of the cards' deck indices
+// (position 1 first): a chain fits when some block layout puts at every row's target a card the
+// row admits, gaps of any length, none included.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/fold_state.h"
+#include "engine/notation.h"
+#include "engine/task_text.h"
+
+namespace velkor {
+
+// Bit t stands for card t (DeckTemplate index).
+using CardMask = std::uint64_t;
+inline constexpr CardMask kWholeDeck = (1ull << kDeckSize) - 1;
+
+// A number of chains: exact while it fits 64 bits and no layouts overlap, else `approx` alone;
+// `bound` when it is only an upper bound (chains that fit several layouts counted for each).
+struct ChainCount {
+  double approx = 0;
+  std::optional<std::uint64_t> exact = 0;  // also set for a bound that fits 64 bits
+  bool bound = false;
+
+  ChainCount& operator+=(const ChainCount& o);
+  friend ChainCount operator*(ChainCount a, const ChainCount& b);
+  static ChainCount Of(std::uint64_t v) { return {static_cast<double>(v), v, false}; }
+  // "3628800", or "<= 3628800" for a bound; "about 4e+41" past 64 bits.
+  std::string Text() const;
+};
+
+// The task as an automaton over the cards of a chain: state j means "j rows matched"; a state
+// before a gap may also take any card and stay.
+class FitPattern {
+ public:
+  FitPattern(const TaskAnalysis& analysis, const NotationTables& tables);
+
+  int Rows() const { return rows_; }
+  static constexpr std::uint64_t kStart = 1;
+
+  std::uint64_t Step(std::uint64_t states, Card c) const {
+    return (states & gapMask_) | ((states & admits_[c]) << 1);
+  }
+  // Whether the cards `left` can finish the chain from one of the states.
+  bool CanComplete(std::uint64_t states, CardMask left) const;
+  // How many ways the cards `left` finish the chain (a bound when the ways may repeat a chain).
+  ChainCount Completions(std::uint64_t states, CardMask left) const;
+
+ private:
+  // What rows j+1..Rows still need, for state j.
+  struct Suffix {
+    CardMask fixed = 0;
+    int rows = 0;
+    int gaps = 0;  // distinct gaps still open to cards, the current one included
+    std::array<int, kRankCount> rankDemand{};
+    std::array<int, kSuitCount> suitDemand{};
+    std::vector<CardMask> wildRows;              // admitted cards of each rank or suit row
+    std::vector<std::pair<CardMask, int>> hall;  // every union of rank and suit classes
+    bool matcher = false;                        // too many unions: match row by row
+  };
+  bool Serves(const Suffix& x, CardMask left, int n) const;
+  ChainCount Ways(const Suffix& x, CardMask left, int n) const;
+
+  int rows_ = 0;
+  std::array<std::uint64_t, kDeckSize> admits_{};  // bit j: row j + 1 admits the card
+  std::uint64_t gapMask_ = 0;                      // bit j: a gap follows row j
+  std::vector<Suffix> suffix_;
+};
+
+// The number of chains that fit the task.
+ChainCount CountChains(const FitPattern& pattern);
+
+// Depth-first over positions 1..36, cutting every prefix that no layout can complete, with the
+// fold carried along the prefix. Restricted to the chains that begin with a given prefix.
+class ChainEnumerator {
+ public:
+  explicit ChainEnumerator(const FitPattern& pattern) : pattern_(&pattern) { Start({}); }
+
+  // The chains that begin with `prefix` (a prefix that some chain completes), from the first.
+  void Start(std::span<const Card> prefix);
+  // Goes on after `last`, a chain of the current prefix that was dealt before.
+  // False when `last` is no chain of the prefix.
+  bool ResumeAfter(const std::array<Card, kDeckSize>& last);
+
+  // The next chain; false once every chain of the prefix was dealt.
+  bool Next();
+  // The chain last dealt by Next, positions 1..36 as entries 0..35.
+  const std::array<Card, kDeckSize>& Cards() const { return chain_; }
+  // Its fold, done.
+  const FoldState& Fold() const { return fold_[kDeckSize]; }
+
+ private:
+  bool Enter(int d, Card c);
+
+  const FitPattern* pattern_;
+  int base_ = 0, depth_ = 0;
+  bool leafPending_ = false;
+  std::array<Card, kDeckSize> chain_{};
+  std::array<std::uint64_t, kDeckSize + 1> states_{};
+  std::array<CardMask, kDeckSize + 1> left_{}, cand_{};
+  std::array<FoldState, kDeckSize + 1> fold_{};
+};
+
+// Prefixes that split the enumeration, in its order, each with its count of chains.
+struct Subtree {
+  std::vector<Card> prefix;
+  double weight = 0;
+};
+
+// The root's subtrees expanded level by level until there are at least `atLeast` of them (or
+// the prefixes are `maxDepth` long).
+std::vector<Subtree> SplitSubtrees(const FitPattern& pattern, std::size_t atLeast,
+                                   int maxDepth = 30);
+// Each subtree expanded the same way, keeping the order.
+std::vector<Subtree> RefineSubtrees(const FitPattern& pattern, std::vector<Subtree> trees,
+                                    std::size_t atLeast, int maxDepth = 30);
+// Part `part` (1-based) of `parts`: consecutive subtrees, balanced by their weights.
+std::vector<Subtree> PartOf(const FitPattern& pattern, int part, int parts);
+
+}  // namespace velkor

@@ -1,0 +1,280 @@
+#include "engine/enumeration.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/chain.h"
+#include "engine/deal.h"
+#include "engine/fold_state.h"
+#include "engine/random.h"
+#include "engine/task_text.h"
+
+namespace velkor {
+namespace {
+
+using Cards = std::array<Card, kDeckSize>;
+const NotationTables& kEn = TablesFor(Notation::En);
+
+CardChain ChainFrom(const Cards& cards) {
+  CardChain chain;
+  for (int p = 1; p <= kDeckSize; ++p) chain[p] = cards[static_cast<std::size_t>(p - 1)];
+  return chain;
+}
+
+// The fold done card by card against FoldChain on the whole chain: every table, the flags and
+// the cards left.
+void ExpectSameFold(const Cards& cards, const FoldState& state) {
+  CardChain chain = ChainFrom(cards);
+  const CardChain before = chain;
+  FoldTables want;
+  FoldChain(chain, before, want);
+  CardChain after;
+  FoldTables got;
+  state.CopyOut(after, got);
+  ASSERT_EQ(got.SegCount, want.SegCount);
+  for (int f = 1; f <= want.SegCount; ++f) {
+    ASSERT_EQ(got.SegLen[f], want.SegLen[f]) << "segment " << f;
+    ASSERT_EQ(got.SegRest[f], want.SegRest[f]) << "segment " << f;
+    ASSERT_EQ(got.SegCard[f], want.SegCard[f]) << "segment " << f;
+  }
+  ASSERT_EQ(got.CsiFlags, want.CsiFlags);
+  ASSERT_EQ(after, chain);
+  ASSERT_EQ(state.Remaining(), RemainingCards(chain));
+}
+
+TEST(FoldStateTest, CardByCardEqualsFoldChain) {
+  // Random chains, and chains whose neighbours fold a lot (sorted by suit, by rank).
+  std::vector<Cards> chains;
+  Random random(17);
+  for (int k = 0; k < 4000; ++k) {
+    CardChain chain;
+    InitChain(chain);
+    ShuffleChain(chain, random);
+    Cards c{};
+    for (int p = 1; p <= kDeckSize; ++p) c[static_cast<std::size_t>(p - 1)] = chain[p];
+    chains.push_back(c);
+  }
+  Cards bySuit{}, byRank{};
+  for (int t = 0; t < kDeckSize; ++t) {
+    bySuit[static_cast<std::size_t>(t)] = static_cast<Card>(t);
+    byRank[static_cast<std::size_t>(t)] = static_cast<Card>((t % 4) * 9 + t / 4);
+  }
+  chains.push_back(bySuit);
+  chains.push_back(byRank);
+  int twos = 0;
+  for (const Cards& c : chains) {
+    FoldState state;
+    for (Card card : c) state.Push(card);
+    ExpectSameFold(c, state);
+    twos += state.Remaining() == 2;
+  }
+  EXPECT_GT(twos, 0) << "some chain should fold down to two cards";
+}
+
+// En codes of every card not in `free`, in deck order, as task slots.
+std::string FixedSlots(std::string_view free) {
+  std::string out;
+  for (Card t = 0; t < kDeckSize; ++t) {
+    const CardCode code = kEn.Code(t);
+    if (free.find(std::string{code[0], code[1]}) != std::string_view::npos) continue;
+    out += std::string{code[0], code[1], ' '};
+  }
+  return out;
+}
+
+// Whether the chain matches the task slots from slot k and position p on, gaps taking any run.
+bool Matches(std::string_view task, std::size_t k, const Cards& chain, std::size_t p) {
+  if (k * 3 >= task.size()) return p == chain.size();
+  const char a = task[k * 3], b = task[k * 3 + 1];
+  if (a == '*' && b == '*') {
+    for (std::size_t q = p; q <= chain.size(); ++q)
+      if (Matches(task, k + 1, chain, q)) return true;
+    return false;
+  }
+  if (p == chain.size()) return false;
+  const CardCode have = kEn.Code(chain[p]);
+  if ((a != '?' && a != have[0]) || (b != '?' && b != have[1])) return false;
+  return Matches(task, k + 1, chain, p + 1);
+}
+
+struct SmallTask {
+  const char* name;
+  const char* free;   // the eight cards the task leaves free, En codes
+  const char* slots;  // the task's own slots over them
+  bool slotsFirst;    // the free slots before the fixed cards, not after
+  bool exactCount;
+};
+
+class EnumerationTest : public ::testing::TestWithParam<SmallTask> {
+ protected:
+  void SetUp() override {
+    const SmallTask& c = GetParam();
+    task_ = c.slotsFirst ? std::string(c.slots) + FixedSlots(c.free) : FixedSlots(c.free) + c.slots;
+    // The brute force, once per task: every order of the free cards in the free positions.
+    static std::map<std::string, std::vector<Cards>> done;
+    if (const auto it = done.find(c.name); it != done.end()) {
+      brute_ = it->second;
+      return;
+    }
+    std::vector<Card> free;
+    for (std::size_t i = 0; i + 1 < std::string_view(c.free).size(); i += 3)
+      free.push_back(kEn.DeckIndex({c.free[i], c.free[i + 1]}));
+    ASSERT_EQ(free.size(), 8u);
+    std::sort(free.begin(), free.end());
+    Cards fixedPart{};
+    std::size_t n = 0;
+    for (Card t = 0; t < kDeckSize; ++t)
+      if (!std::binary_search(free.begin(), free.end(), t)) fixedPart[n++] = t;
+    do {
+      Cards chain{};
+      const std::size_t at = c.slotsFirst ? 0 : kDeckSize - 8, fixedAt = c.slotsFirst ? 8 : 0;
+      std::copy(free.begin(), free.end(), chain.begin() + static_cast<long>(at));
+      std::copy(fixedPart.begin(), fixedPart.begin() + (kDeckSize - 8),
+                chain.begin() + static_cast<long>(fixedAt));
+      if (Matches(task_, 0, chain, 0)) brute_.push_back(chain);
+    } while (std::next_permutation(free.begin(), free.end()));
+    std::sort(brute_.begin(), brute_.end());
+    done[c.name] = brute_;
+  }
+
+  std::vector<Cards> Enumerate(ChainEnumerator& e) {
+    std::vector<Cards> out;
+    while (e.Next()) out.push_back(e.Cards());
+    return out;
+  }
+
+  std::string task_;
+  std::vector<Cards> brute_;
+};
+
+TEST_P(EnumerationTest, DealsEveryFittingChainOnceInOrderWithItsFold) {
+  const TaskAnalysis analysis = AnalyseTask(task_);
+  CheckTask(analysis, kEn);
+  const FitPattern pattern(analysis, kEn);
+  ChainEnumerator e(pattern);
+  std::vector<Cards> dealt;
+  int results = 0;
+  while (e.Next()) {
+    dealt.push_back(e.Cards());
+    ExpectSameFold(e.Cards(), e.Fold());
+    results += e.Fold().Remaining() == 2;
+  }
+  ASSERT_FALSE(brute_.empty());
+  EXPECT_TRUE(std::is_sorted(dealt.begin(), dealt.end()));
+  EXPECT_EQ(std::adjacent_find(dealt.begin(), dealt.end()), dealt.end()) << "a chain twice";
+  EXPECT_EQ(dealt, brute_);
+  int bruteResults = 0;
+  for (const Cards& c : brute_) {
+    CardChain chain = ChainFrom(c);
+    FoldTables fold;
+    FoldChain(chain, ChainFrom(c), fold);
+    bruteResults += RemainingCards(chain) == 2;
+  }
+  EXPECT_EQ(results, bruteResults);
+  EXPECT_FALSE(e.Next()) << "stays at its end";
+}
+
+TEST_P(EnumerationTest, CountIsExactWithoutGapsAndABoundWithThem) {
+  const FitPattern pattern(AnalyseTask(task_), kEn);
+  const ChainCount count = CountChains(pattern);
+  ASSERT_TRUE(count.exact);
+  EXPECT_EQ(count.bound, !GetParam().exactCount);
+  if (GetParam().exactCount) {
+    EXPECT_EQ(*count.exact, brute_.size());
+  } else {
+    EXPECT_GE(*count.exact, brute_.size());
+  }
+  EXPECT_DOUBLE_EQ(count.approx, static_cast<double>(*count.exact));
+}
+
+TEST_P(EnumerationTest, ResumesAfterAnyChainWithoutLossOrRepeat) {
+  const FitPattern pattern(AnalyseTask(task_), kEn);
+  for (std::size_t stop : {std::size_t{0}, brute_.size() / 3, brute_.size() - 1}) {
+    ChainEnumerator e(pattern);
+    ASSERT_TRUE(e.ResumeAfter(brute_[stop]));
+    std::vector<Cards> rest = Enumerate(e);
+    EXPECT_EQ(rest, std::vector<Cards>(brute_.begin() + static_cast<long>(stop) + 1, brute_.end()));
+  }
+  Cards notFitting = brute_.front();
+  std::swap(notFitting[0], notFitting[35]);
+  ChainEnumerator e(pattern);
+  EXPECT_FALSE(e.ResumeAfter(notFitting));
+}
+
+TEST_P(EnumerationTest, SubtreesAndPartsTogetherAreTheWhole) {
+  const FitPattern pattern(AnalyseTask(task_), kEn);
+  for (std::size_t atLeast : {1, 5, 40, 100000}) {
+    std::vector<Cards> joined;
+    double weight = 0;
+    for (const Subtree& t : SplitSubtrees(pattern, atLeast)) {
+      ChainEnumerator e(pattern);
+      e.Start(t.prefix);
+      for (const Cards& c : Enumerate(e)) joined.push_back(c);
+      weight += t.weight;
+    }
+    EXPECT_EQ(joined, brute_) << atLeast << " subtrees";
+    if (GetParam().exactCount) {
+      EXPECT_DOUBLE_EQ(weight, static_cast<double>(brute_.size()));
+    }
+  }
+  for (int parts : {1, 2, 3, 7}) {
+    std::vector<Cards> joined;
+    for (int part = 1; part <= parts; ++part)
+      for (const Subtree& t : PartOf(pattern, part, parts)) {
+        ChainEnumerator e(pattern);
+        e.Start(t.prefix);
+        for (const Cards& c : Enumerate(e)) joined.push_back(c);
+      }
+    EXPECT_EQ(joined, brute_) << parts << " parts";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallTasks, EnumerationTest,
+    ::testing::Values(
+        SmallTask{"AnyCards", "6s 7d 8c 9h Xs Jd Qc Ah ", "?? ?? ?? ?? ?? ?? ?? ?? ", false, true},
+        SmallTask{"FixedAndEachWildcard", "6s 7s 6d 8d Xc 9h Js Ah ", "6? ?s ?? Xc ?d ?? ?? ?? ",
+                  false, true},
+        SmallTask{"RankAndSuitRowsCompete", "6s 7s 8s 6d 6c 9d Xd Jc ", "?s ?s ?s 6? 6? ?? ?? ?? ",
+                  false, true},
+        SmallTask{"FirstSlotsFree", "6s 7s 6d 8d Xc 9h Js Ah ", "?s 6? ?? ?? ?d ?? ?? ?? ", true,
+                  true},
+        SmallTask{"OneGap", "6s 7s 6d 8d Xc 9h Js Ah ", "6? ** ?h ", false, true},
+        SmallTask{"TwoGaps", "6s 7s 6d 8d Xc 9h Js Ah ", "?d ** Xc ** ?? ", false, false},
+        SmallTask{"AdjacentGaps", "6s 7s 6d 8d Xc 9h Js Ah ", "?s ** ** 6? ?? ", false, true},
+        SmallTask{"AdjacentGapsAndAnother", "6s 7s 6d 8d Xc 9h Js Ah ", "?s ** ** 6? ** ?? ", false,
+                  false},
+        SmallTask{"GapsAroundAFixedCard", "6s 7s 6d 8d Xc 9h Js Ah ", "** Xc ** ", false, false},
+        SmallTask{"GapBeforeTheFixedCards", "6s 7s 6d 8d Xc 9h Js Ah ", "?s ?? ** ?h ", true,
+                  true},  // one layout: the gap holds five cards
+        SmallTask{"GapsBetweenFreeSlots", "6s 7s 6d 8d Xc 9h Js Ah ", "?s ** 6? ** ?h ", true,
+                  false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(ChainCountTest, LargeTasksCountWithoutDealing) {
+  struct Row {
+    const char* task;
+    double approx;
+    bool bound;
+  };
+  const Row rows[] = {
+      {"** ", 3.7199332678990125e41, false},       // 36!
+      {"6s ** ", 1.0333147966386144e40, false},    // 35!: the layout is forced
+      {"** 6s ** ", 3.7199332678990125e41, true},  // 36 layouts of 35! each
+  };
+  for (const Row& r : rows) {
+    const ChainCount c = CountChains(FitPattern(AnalyseTask(r.task), kEn));
+    EXPECT_NEAR(c.approx / r.approx, 1.0, 1e-9) << r.task;
+    EXPECT_EQ(c.bound, r.bound) << r.task;
+    EXPECT_FALSE(c.exact) << r.task;
+  }
+}
+
+}  // namespace
+}  // namespace velkor
