@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QUrl>
 
@@ -12,6 +13,7 @@
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/progress_window.h"
+#include "ui/statistics_window.h"
 #include "ui/task_file.h"
 
 namespace velkor {
@@ -36,6 +38,13 @@ TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* par
   Form2 = new TForm2(this);
   Form3 = new TForm3(this);
   Form3->setLinkHandler([this](const QString& address) { dialogs_.OpenUrl(QUrl(address)); });
+  Form4 = new TForm4(
+      dialogs_,
+      [this] { return StatisticsView{search_.statistics().Snapshot(), ThresholdsOf(frontEnd_)}; },
+      this);
+  auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+  f2->setContext(Qt::ApplicationShortcut);
+  connect(f2, &QShortcut::activated, this, &TForm1::ShowStatistics);
 }
 
 TForm1::~TForm1() {
@@ -70,6 +79,13 @@ void TForm1::connectHandlers() {
   connect(ComboBox5, &QComboBox::currentTextChanged, this, &TForm1::ComboBox5Change);
   connect(ComboBox9, &QComboBox::currentTextChanged, this, &TForm1::ComboBox9Change);
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  // A new test makes the passed counts mean something else; a new "GM:" or "RV:" everything.
+  for (QComboBox* filter : {ComboBox1, ComboBox3, ComboBox4, ComboBox5, ComboBox6})
+    connect(filter, &QComboBox::currentTextChanged, this,
+            [this] { search_.statistics().FiltersChanged(); });
+  for (QComboBox* scope : {ComboBox7, ComboBox8})
+    connect(scope, &QComboBox::currentTextChanged, this,
+            [this] { search_.statistics().ResetAll(); });
   connect(resultsRefresh_, &QTimer::timeout, this, &TForm1::RefreshResults);
   connect(ListBox1, &ResultListBox::mouseReleased, this,
           [this](Qt::MouseButton b, const QPoint& p) { ListBox1MouseUp(b, p.x(), p.y()); });
@@ -123,7 +139,15 @@ void TForm1::Edit1Change() {
   Button2->setEnabled(editor_.StepRunEnabled());
   Button5->setEnabled(editor_.StepRunEnabled());
   engine_.layouts().Invalidate();
+  search_.statistics().ResetAll();
   if (PaletteCount_ >= kGapButton) Palette_[kGapButton]->setEnabled(editor_.Enabled(kGapButton));
+}
+
+void TForm1::ShowStatistics() {
+  Form4->show();
+  Form4->raise();
+  Form4->activateWindow();
+  Form4->Refresh();
 }
 
 void TForm1::Edit1MouseUp() {

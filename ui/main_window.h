@@ -28,6 +28,7 @@ class ResultListBox;
 class TaskEdit;
 class TForm2;
 class TForm3;
+class TForm4;
 
 inline constexpr int kLockedControlCount = 20;
 inline constexpr int kComboBox6Slot = 15;  // ComboBox6's place among the locked controls
@@ -73,6 +74,8 @@ class TForm1 : public QWidget {
   void Button8Click();
   void ComboBox5Change();
   void ComboBox9Change();
+  // F2: the statistics window, shown and brought to the front.
+  void ShowStatistics();
 
   // The twenty controls that locking saves, disables and restores, in that order.
   std::array<QWidget*, kLockedControlCount> LockedControls() const;
@@ -130,6 +133,7 @@ class TForm1 : public QWidget {
   QTimer* Timer1 = nullptr;
   TForm2* Form2 = nullptr;
   TForm3* Form3 = nullptr;
+  TForm4* Form4 = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,279 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "search/wilson_interval.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/statistics_window.h"
+
+namespace velkor {
+namespace {
+
+using testing::Window;
+
+void UseGapTask(Window& w) {
+  w->AddTaskCard(w->Palette(kGapButton));
+}
+
+void Steps(Window& w, int n) {
+  for (int i = 0; i < n; ++i) w->Button2->click();
+}
+
+StatCounts Shown(Window& w) {
+  w->Form4->Refresh();
+  return w->Form4->Shown().snapshot.counts;
+}
+
+// velkor-cli search "** " with the window's seed on one thread; its JSON figures.
+QJsonObject CliFigures(const QString& dir, std::uint64_t seed, int steps) {
+  QProcess help;
+  help.start(QStringLiteral(VELKOR_CLI), {QStringLiteral("search"), QStringLiteral("--help")});
+  help.waitForFinished();
+  QStringList args{QStringLiteral("search"),  QStringLiteral("** "),
+                   QStringLiteral("--seed"),  QString::number(seed),
+                   QStringLiteral("--threads"), QStringLiteral("1"),
+                   QStringLiteral("--steps"), QString::number(steps),
+                   QStringLiteral("--print"), QStringLiteral("none"),
+                   QStringLiteral("--stats"), QStringLiteral("run.json")};
+  // The window deals by swaps; so does the command line when it can be told.
+  if (help.readAllStandardOutput().contains("--shuffle"))
+    args << QStringLiteral("--shuffle") << QStringLiteral("swaps");
+  QProcess cli;
+  cli.setWorkingDirectory(dir);
+  cli.start(QStringLiteral(VELKOR_CLI), args);
+  if (!cli.waitForFinished(60000) || cli.exitCode() != 0) {
+    qWarning() << cli.readAllStandardError();
+    return {};
+  }
+  return QJsonDocument::fromJson(testing::ReadBytes(dir + QStringLiteral("/run.json"))).object();
+}
+
+std::uint64_t Count(const QJsonObject& o, const char* key) {
+  return static_cast<std::uint64_t>(o.value(QLatin1String(key)).toInteger(-1));
+}
+
+template <std::size_t N>
+std::array<std::uint64_t, N> Counts(const QJsonArray& a) {
+  std::array<std::uint64_t, N> out{};
+  for (std::size_t v = 0; v < N && v < static_cast<std::size_t>(a.size()); ++v)
+    out[v] = static_cast<std::uint64_t>(a.at(static_cast<qsizetype>(v)).toInteger());
+  return out;
+}
+
+enum class Kept { Nothing, AllButPassed, Everything };
+
+struct ResetRow {
+  const char* change;
+  std::function<void(Window&)> apply;
+  Kept kept;
+};
+
+}  // namespace
+
+class StatisticsWindowTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  // The window's figures after a seeded session are those that velkor-cli writes for the same
+  // seed and the same number of steps.
+  void matchesTheCommandLineForTheSameSeed() {
+    constexpr std::uint64_t kSeed = 20261222;
+    constexpr int kSteps = 120;
+    Window w(kSeed);
+    UseGapTask(w);
+    Steps(w, kSteps);
+    QTest::keyClick(w.form.get(), Qt::Key_F2);
+    QVERIFY(w->Form4->isVisible());
+    const StatSnapshot& s = w->Form4->Shown().snapshot;
+
+    const QJsonObject json = CliFigures(w.dir.path(), kSeed, kSteps);
+    QVERIFY(!json.isEmpty());
+    QCOMPARE(s.counts.deals, Count(json, "deals"));
+    QCOMPARE(s.counts.results, Count(json, "results"));
+    QCOMPARE(s.counts.filterDeals, Count(json, "filter_deals"));
+    QCOMPARE(s.counts.passed, Count(json, "passed"));
+    QVERIFY(s.counts.results > 50);
+    const QJsonObject histograms = json.value(QStringLiteral("histograms")).toObject();
+    QCOMPARE(s.counts.f, Counts<kHistogramBins>(histograms.value(QStringLiteral("F")).toArray()));
+    QCOMPARE(s.counts.efl,
+             Counts<kHistogramBins>(histograms.value(QStringLiteral("EFL")).toArray()));
+    const QJsonObject csi = histograms.value(QStringLiteral("CSI")).toObject();
+    for (int p = 0; p < kCsiPatterns; ++p)
+      QCOMPARE(s.counts.csi[static_cast<std::size_t>(p)],
+               Count(csi, CsiPatternName(p).c_str()));
+    QCOMPARE(json.value(QStringLiteral("one_layout")).toBool(), s.oneLayout);
+
+    // The texts shown are those of the command line's counts and interval.
+    const QJsonObject rate = json.value(QStringLiteral("result_rate")).toObject();
+    const RateInterval r = WilsonInterval(s.counts.results, s.counts.deals);
+    QCOMPARE(rate.value(QStringLiteral("low")).toDouble(), r.low);
+    QCOMPARE(rate.value(QStringLiteral("high")).toDouble(), r.high);
+    QCOMPARE(w->Form4->Label1->text(),
+             QString::fromStdString(RateText("fold down to two cards", Count(json, "results"),
+                                             Count(json, "deals"), false)));
+    QCOMPARE(w->Form4->Label2->text(),
+             QString::fromStdString(RateText("pass the filters", Count(json, "passed"),
+                                             Count(json, "filter_deals"), false)));
+    const double lfShare = json.value(QStringLiteral("filters"))
+                               .toObject()
+                               .value(QStringLiteral("lf"))
+                               .toObject()
+                               .value(QStringLiteral("share"))
+                               .toDouble();
+    QVERIFY2(w->Form4->Histogram1->ShareText().contains(QString::number(100 * lfShare, 'f', 1)),
+             qPrintable(w->Form4->Histogram1->ShareText()));
+    for (std::size_t i = 0; i < w->Form4->Histogram1->Bins().size(); ++i)
+      QCOMPARE(w->Form4->Histogram1->Bins()[i].count, s.counts.f[i + 1]);
+    QVERIFY(w->Form4->Label3->text().contains(QStringLiteral("RV: One")));
+  }
+
+  void resetRules() {
+    const ResetRow rows[] = {
+        {"L(F)", [](Window& w) { w->ComboBox1->setEditText(QStringLiteral("12")); },
+         Kept::AllButPassed},
+        {"EFL", [](Window& w) { w->ComboBox4->setEditText(QStringLiteral("3")); },
+         Kept::AllButPassed},
+        {"CSI", [](Window& w) { w->ComboBox3->setEditText(QStringLiteral("1Y 2n")); },
+         Kept::AllButPassed},
+        {"power transit",
+         [](Window& w) { w->ComboBox5->setEditText(QStringLiteral("at position")); },
+         Kept::AllButPassed},
+        {"Clear Results", [](Window& w) { w->Button6->click(); }, Kept::Everything},
+        {"automatic clearing threshold",
+         [](Window& w) { w->ComboBox2->setEditText(QStringLiteral("50")); }, Kept::Everything},
+        {"RV:", [](Window& w) { w->ComboBox8->setEditText(QStringLiteral("Many")); },
+         Kept::Nothing},
+        {"GM:", [](Window& w) { w->ComboBox7->setEditText(QStringLiteral("Full")); },
+         Kept::Nothing},
+        {"notation", [](Window& w) { w->ComboBox9->setEditText(QStringLiteral("En")); },
+         Kept::Nothing},
+        {"task",
+         [](Window& w) {
+           w->Button7->click();
+           UseGapTask(w);
+         },
+         Kept::Nothing},
+    };
+    for (const ResetRow& row : rows) {
+      Window w;
+      UseGapTask(w);
+      w->ComboBox1->setEditText(QStringLiteral("36"));
+      Steps(w, 20);
+      const StatCounts before = Shown(w);
+      QVERIFY(before.passed > 0);
+
+      row.apply(w);
+      const StatCounts after = Shown(w);
+      const bool keepAll = row.kept == Kept::Everything;
+      const bool keepResults = row.kept != Kept::Nothing;
+      QVERIFY2(after.deals == (keepResults ? before.deals : 0), row.change);
+      QVERIFY2(after.results == (keepResults ? before.results : 0), row.change);
+      QVERIFY2(after.f == (keepResults ? before.f : Histogram{}), row.change);
+      QVERIFY2(after.filterDeals == (keepAll ? before.filterDeals : 0), row.change);
+      QVERIFY2(after.passed == (keepAll ? before.passed : 0), row.change);
+
+      // Counting goes on from there, across the automatic clearing too.
+      const std::int64_t tried = w->search().AllTriedCount();
+      Steps(w, 5);
+      const auto deals = static_cast<std::uint64_t>(w->search().AllTriedCount() - tried);
+      const StatCounts next = Shown(w);
+      QVERIFY2(next.deals == after.deals + deals, row.change);
+      QVERIFY2(next.filterDeals == after.filterDeals + deals, row.change);
+    }
+  }
+
+  // Thresholds and shares drawn on the histograms, from figures given to the window directly.
+  void histogramsShowThresholdsAndShares() {
+    StatisticsView view;
+    StatCounts& c = view.snapshot.counts;
+    c.deals = 1000, c.results = 10, c.filterDeals = 1000, c.passed = 3;
+    c.f[3] = 4, c.f[8] = 5, c.f[20] = 1;
+    c.efl[1] = 6, c.efl[12] = 4;
+    c.csi[0] = 2, c.csi[1] = 3, c.csi[3] = 4, c.csi[7] = 1;
+    view.thresholds = {8, 12, 2};
+    testing::FakeDialogs dialogs;
+    TForm4 form(dialogs, [&] { return view; });
+    form.Refresh();
+
+    const auto& f = form.Histogram1->Bins();
+    QCOMPARE(f.size(), std::size_t{20});  // the highest F with results
+    QCOMPARE(form.Histogram1->Cut(), std::optional<std::size_t>(8));
+    QVERIFY(f[7].passes && !f[8].passes);
+    QCOMPARE(form.Histogram1->ShareText(), QStringLiteral("L(F) <= 8: 90.0 % of 10 results pass"));
+    QCOMPARE(form.Histogram2->Cut(), std::optional<std::size_t>(11));
+    QVERIFY(!form.Histogram2->Bins()[10].passes && form.Histogram2->Bins()[11].passes);
+    QCOMPARE(form.Histogram2->ShareText(), QStringLiteral("EFL>= 12: 40.0 % of 10 results pass"));
+    const auto& csi = form.Histogram3->Bins();
+    QCOMPARE(form.Histogram3->Cut(), std::optional<std::size_t>(4));
+    QCOMPARE(csi[4].label, QStringLiteral("YYn"));
+    QCOMPARE(csi[4].count, std::uint64_t{4});
+    QCOMPARE(form.Histogram3->ShareText(),
+             QStringLiteral("CSI >= 2Y 1n: 50.0 % of 10 results pass"));
+
+    view.thresholds = {std::nullopt, 1, 0};
+    view.snapshot.exact = true;
+    form.Refresh();
+    QVERIFY(!form.Histogram1->Cut());
+    QCOMPARE(form.Histogram1->ShareText(), QStringLiteral("L(F) <= 0: not a threshold"));
+    QCOMPARE(form.Histogram2->Cut(), std::optional<std::size_t>(0));
+    QCOMPARE(form.Histogram3->Cut(), std::optional<std::size_t>(0));
+    QCOMPARE(form.Label1->text(), QStringLiteral("1.000 % of deals fold down to two cards "
+                                                 "(exact), 1 in 100"));
+    QVERIFY(form.Label3->text().contains(QStringLiteral("GM: Full")));
+    QVERIFY(!form.Label3->text().contains(QStringLiteral("RV: One")));
+  }
+
+  void savesPictureAndCounts() {
+    Window w;
+    UseGapTask(w);
+    Steps(w, 10);
+    w->ShowStatistics();
+
+    w.dialogs.saveName = w.dir.file(QStringLiteral("figures.png"));
+    w->Form4->Button1->click();
+    const QImage picture(w.dialogs.saveName);
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.size(), w->Form4->Panel1->size() * w->Form4->devicePixelRatio());
+
+    w.dialogs.saveName = w.dir.file(QStringLiteral("counts.csv"));
+    w->Form4->Button2->click();
+    QCOMPARE(testing::ReadBytes(w.dialogs.saveName),
+             QByteArray::fromStdString(StatisticsCsv(w->Form4->Shown().snapshot)));
+    QCOMPARE(w.dialogs.fileDialogs,
+             QStringList({QStringLiteral("save|*.png|png"), QStringLiteral("save|*.csv|csv")}));
+
+    w.dialogs.saveName.clear();  // cancelled: nothing written, nothing said
+    w->Form4->Button2->click();
+    w.dialogs.saveName = w.dir.file(QStringLiteral("no/such/counts.csv"));
+    w->Form4->Button2->click();
+    QCOMPARE(w.dialogs.errors.size(), 1);
+    QVERIFY(w.dialogs.errors[0].contains(w.dialogs.saveName));
+  }
+
+  void updatesLiveInRunModeAndRestsWhenHidden() {
+    Window w;
+    UseGapTask(w);
+    QTest::keyClick(w.form.get(), Qt::Key_F2);
+    QVERIFY(w->Form4->isVisible());
+    QVERIFY(w->Form4->Timer1->isActive());
+    QVERIFY(w->Form4->Timer1->interval() >= 200);  // a few times a second at most
+    w->Button5->click();  // "Run"
+    QTRY_VERIFY_WITH_TIMEOUT(w->Form4->Shown().snapshot.counts.deals > 0, 3000);
+    w->Button5->click();  // "Stop"
+    w->Form4->hide();
+    QVERIFY(!w->Form4->Timer1->isActive());
+  }
+};
+
+}  // namespace velkor
+
+QTEST_MAIN(velkor::StatisticsWindowTest)
+#include "statistics_window_test.moc"

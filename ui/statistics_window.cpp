@@ -1,0 +1,290 @@
+#include "ui/statistics_window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ui/dialogs.h"
+
+namespace velkor {
+namespace {
+
+// Values shown at least, so that a few results do not make a histogram of two fat bars.
+constexpr int kFewestValues = 12;
+// F and EFL of a result: at most 34 segments, at most 35 folds in one.
+constexpr int kMostValue = kHistogramBins - 1;
+
+const QColor kPassing(46, 125, 50);
+const QColor kFailing(176, 176, 176);
+const QColor kThreshold(198, 40, 40);
+
+const char* CsiText(int yes) {
+  switch (yes) {
+    case 0:
+      return "3n";
+    case 1:
+      return "1Y 2n";
+    case 2:
+      return "2Y 1n";
+    default:
+      return "3Y";
+  }
+}
+
+int YesCount(int pattern) {
+  return (pattern & 1) + ((pattern >> 1) & 1) + ((pattern >> 2) & 1);
+}
+
+// The highest value to show: every value with results, the threshold, and a dozen at least.
+int Highest(const Histogram& counts, int threshold) {
+  int high = std::clamp(threshold, kFewestValues, kMostValue);
+  for (int v = kMostValue; v > high; --v)
+    if (counts[static_cast<std::size_t>(v)] != 0) return v;
+  return high;
+}
+
+QString ShareText(const QString& setting, const std::optional<double>& share, bool hasThreshold,
+                  std::uint64_t results) {
+  if (!hasThreshold) return setting + QStringLiteral(": not a threshold");
+  if (results == 0 || !share) return setting + QStringLiteral(": no results yet");
+  return setting + QStringLiteral(": %1 % of %2 results pass")
+                       .arg(QString::number(100 * *share, 'f', 1))
+                       .arg(results);
+}
+
+QString Note(const StatSnapshot& s) {
+  if (s.counts.deals == 0)
+    return QStringLiteral("No deals since the task, \"RV:\", \"GM:\" or the notation last changed.");
+  QString note = QStringLiteral("Histograms of the %1 results since the task changed; passed "
+                                "counts since the filters last changed.")
+                     .arg(s.counts.results);
+  if (s.exact)
+    note += QStringLiteral("\nGM: Full \u2013 every chain of the task was dealt once: the rates "
+                           "are exact.");
+  else if (s.oneLayout)
+    note += QStringLiteral("\nRV: One \u2013 every deal used the one layout drawn: the figures "
+                           "describe that layout, not the whole task.");
+  return note;
+}
+
+}  // namespace
+
+HistogramView::HistogramView(const QString& title, QWidget* parent)
+    : QWidget(parent), title_(title) {
+  setMinimumSize(300, 120);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void HistogramView::SetBins(std::vector<Bin> bins, std::optional<std::size_t> cut,
+                            const QString& share) {
+  bins_ = std::move(bins);
+  cut_ = cut;
+  share_ = share;
+  update();
+}
+
+void HistogramView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  p.setPen(QColor(120, 120, 120));
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
+  const QFontMetrics fm = p.fontMetrics();
+  const int line = fm.height();
+
+  QFont bold = p.font();
+  bold.setBold(true);
+  p.setFont(bold);
+  p.setPen(Qt::black);
+  p.drawText(QRect(6, 2, width() - 12, line), Qt::AlignLeft | Qt::AlignVCenter, title_);
+  p.setFont(font());
+  p.setPen(kThreshold);
+  p.drawText(QRect(6, 2, width() - 12, line), Qt::AlignRight | Qt::AlignVCenter, share_);
+  if (bins_.empty()) return;
+
+  std::uint64_t most = 1;
+  for (const Bin& b : bins_) most = std::max(most, b.count);
+  const QString top = QString::number(most);
+  const int axis = fm.horizontalAdvance(top) + 8;
+  const QRect plot(axis, line + 8, width() - axis - 6, height() - 2 * line - 14);
+  if (plot.width() < 10 || plot.height() < 10) return;
+
+  p.setPen(QColor(90, 90, 90));
+  p.drawLine(plot.bottomLeft(), plot.bottomRight());
+  p.drawLine(plot.bottomLeft(), plot.topLeft());
+  p.drawText(QRect(0, plot.top() - line / 2, axis - 4, line), Qt::AlignRight | Qt::AlignVCenter,
+             top);
+  p.drawText(QRect(0, plot.bottom() - line / 2, axis - 4, line), Qt::AlignRight | Qt::AlignVCenter,
+             QStringLiteral("0"));
+
+  const double width = static_cast<double>(plot.width()) / static_cast<double>(bins_.size());
+  int widest = 0;
+  for (const Bin& b : bins_) widest = std::max(widest, fm.horizontalAdvance(b.label));
+  const std::size_t every =
+      std::max<std::size_t>(1, static_cast<std::size_t>((widest + 4) / std::max(1.0, width)) + 1);
+  for (std::size_t i = 0; i < bins_.size(); ++i) {
+    const Bin& b = bins_[i];
+    const int left = plot.left() + static_cast<int>(static_cast<double>(i) * width);
+    const int right = plot.left() + static_cast<int>(static_cast<double>(i + 1) * width);
+    const int h = static_cast<int>(static_cast<double>(plot.height()) *
+                                   static_cast<double>(b.count) / static_cast<double>(most));
+    if (h > 0)
+      p.fillRect(QRect(left + 1, plot.bottom() - h, std::max(1, right - left - 2), h),
+                 b.passes ? kPassing : kFailing);
+    if (i % every == 0) {
+      p.setPen(Qt::black);
+      p.drawText(QRect(left - 20, plot.bottom() + 2, right - left + 40, line), Qt::AlignHCenter,
+                 b.label);
+    }
+  }
+  if (cut_) {
+    const int x = plot.left() + static_cast<int>(static_cast<double>(*cut_) * width);
+    p.setPen(QPen(kThreshold, 2, Qt::DashLine));
+    p.drawLine(x, plot.top() - 4, x, plot.bottom());
+  }
+}
+
+TForm4::TForm4(Dialogs& dialogs, std::function<StatisticsView()> source, QWidget* parent)
+    : QWidget(parent, Qt::Window), dialogs_(dialogs), source_(std::move(source)) {
+  setObjectName(QStringLiteral("Form4"));
+  setWindowTitle(QStringLiteral("Statistics"));
+
+  Panel1 = new QWidget(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setAutoFillBackground(true);
+  auto* figures = new QVBoxLayout(Panel1);
+  auto label = [&](const char* name) {
+    auto* l = new QLabel(Panel1);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setWordWrap(true);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    figures->addWidget(l);
+    return l;
+  };
+  Label1 = label("Label1");
+  Label2 = label("Label2");
+  Label3 = label("Label3");
+  auto histogram = [&](const char* name, const char* title) {
+    auto* h = new HistogramView(QString::fromUtf8(title), Panel1);
+    h->setObjectName(QString::fromLatin1(name));
+    figures->addWidget(h, 1);
+    return h;
+  };
+  Histogram1 = histogram("Histogram1", "F (segments)");
+  Histogram2 = histogram("Histogram2", "EFL (most folds in one segment)");
+  Histogram3 = histogram("Histogram3", "CSI pattern");
+
+  Button1 = new QPushButton(QStringLiteral("Save picture\u2026"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button2 = new QPushButton(QStringLiteral("Save counts\u2026"), this);
+  Button2->setObjectName(QStringLiteral("Button2"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(Button1);
+  buttons->addWidget(Button2);
+  auto* whole = new QVBoxLayout(this);
+  whole->addWidget(Panel1, 1);
+  whole->addLayout(buttons);
+  resize(520, 700);
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(kRefreshMs);
+  connect(Timer1, &QTimer::timeout, this, &TForm4::Refresh);
+  connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+  Refresh();
+  Timer1->start();
+  QWidget::showEvent(event);
+}
+
+void TForm4::hideEvent(QHideEvent* event) {
+  Timer1->stop();
+  QWidget::hideEvent(event);
+}
+
+void TForm4::Refresh() {
+  shown_ = source_();
+  const StatSnapshot& s = shown_.snapshot;
+  Label1->setText(QString::fromStdString(ResultRateText(s)));
+  Label2->setText(QString::fromStdString(PassedRateText(s)));
+  Label3->setText(Note(s));
+  ShowHistograms();
+}
+
+void TForm4::ShowHistograms() {
+  const StatCounts& c = shown_.snapshot.counts;
+  const StatThresholds& t = shown_.thresholds;
+  const FilterShares shares = SharesOf(c, t);
+
+  // F passes at or below L(F), EFL at or above its threshold; bar i shows value i + 1.
+  auto values = [&](const Histogram& counts, const std::optional<int>& threshold, bool atMost) {
+    std::vector<HistogramView::Bin> bins;
+    const int high = Highest(counts, threshold.value_or(0) + (atMost ? 1 : 0));
+    for (int v = 1; v <= high; ++v)
+      bins.push_back({QString::number(v), counts[static_cast<std::size_t>(v)],
+                      !threshold || (atMost ? v <= *threshold : v >= *threshold)});
+    std::optional<std::size_t> cut;
+    if (threshold)
+      cut = static_cast<std::size_t>(
+          std::clamp(atMost ? *threshold : *threshold - 1, 0, static_cast<int>(bins.size())));
+    return std::pair(bins, cut);
+  };
+  auto [f, fCut] = values(c.f, t.lf, true);
+  Histogram1->SetBins(f, fCut,
+                      ShareText(QStringLiteral("L(F) <= %1").arg(t.lf.value_or(0)), shares.lf,
+                                t.lf.has_value(), c.results));
+  auto [efl, eflCut] = values(c.efl, t.efl, false);
+  Histogram2->SetBins(efl, eflCut,
+                      ShareText(QStringLiteral("EFL>= %1").arg(t.efl.value_or(0)), shares.efl,
+                                t.efl.has_value(), c.results));
+
+  std::vector<HistogramView::Bin> csi;
+  std::optional<std::size_t> csiCut;
+  for (std::size_t k = 0; k < kCsiOrder.size(); ++k) {
+    const int p = kCsiOrder[k];
+    const bool passes = !t.csiYes || YesCount(p) >= *t.csiYes;
+    if (passes && !csiCut && t.csiYes) csiCut = k;
+    csi.push_back({QString::fromStdString(CsiPatternName(p)), c.csi[static_cast<std::size_t>(p)],
+                   passes});
+  }
+  Histogram3->SetBins(csi, csiCut,
+                      ShareText(QStringLiteral("CSI >= %1")
+                                    .arg(QString::fromLatin1(CsiText(t.csiYes.value_or(0)))),
+                                shares.csi, t.csiYes.has_value(), c.results));
+}
+
+void TForm4::Button1Click() {
+  const QString name = dialogs_.SaveFileName(this, QStringLiteral("*.png"), QStringLiteral("png"));
+  if (name.isEmpty()) return;
+  Refresh();
+  const QPixmap picture = Panel1->grab();
+  QSaveFile file(name);
+  if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
+    ShowError(QStringLiteral("\"%1\": cannot be written (%2)").arg(name, file.errorString()));
+}
+
+void TForm4::Button2Click() {
+  const QString name = dialogs_.SaveFileName(this, QStringLiteral("*.csv"), QStringLiteral("csv"));
+  if (name.isEmpty()) return;
+  Refresh();
+  const std::string csv = StatisticsCsv(shown_.snapshot);
+  QSaveFile file(name);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) ||
+      !file.commit())
+    ShowError(QStringLiteral("\"%1\": cannot be written (%2)").arg(name, file.errorString()));
+}
+
+void TForm4::ShowError(const QString& message) {
+  dialogs_.ShowError(this, message);
+}
+
+}  // namespace velkor
