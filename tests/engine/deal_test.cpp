@@ -31,21 +31,31 @@ int PositionOf(const CardChain& chain, Card c) {
   return -1;
 }
 
-TEST(ShuffleChainTest, SwapsPThenQForEachOfAThousandDraws) {
+// Seeded shuffles written out, in En codes: a changed random stream or shuffle shows here.
+TEST(ShuffleChainTest, SeededShufflesAreTheWrittenOutChains) {
+  const struct {
+    std::uint64_t seed;
+    const char* chain;
+  } rows[] = {
+      {1, "8d Ac Qc 9s 8s Qh Qd 8h 7c Kh 7s 6c Ah Xd 7h Js 9c Xs As Kd Jc Xh 9d 7d Jh 6s Ad 6d Ks Jd "
+          "6h 9h Qs Kc 8c Xc"},
+      {5, "Ks Qc 6s Ad 7d 9c 8c 6d Kd 8h Jc Qd Jh 7s 6h Xh Qs Qh Xc 9h 8d Ah 6c Xs 9s 8s 9d As Xd 7c "
+          "Jd Ac Js 7h Kc Kh"},
+  };
+  for (const auto& row : rows) {
+    const CardChain chain = Shuffled(row.seed);
+    EXPECT_EQ(testing::TextOf(chain, Notation::En), row.chain) << "seed " << row.seed;
+    EXPECT_TRUE(IsPermutation(chain));
+  }
+}
+
+TEST(ShuffleChainTest, TakesTwoDrawsForEachOfAThousandSwaps) {
   CardChain chain;
   InitChain(chain);
-  Random random(5), twin(5);
+  Random random(5), after(5);
   ShuffleChain(chain, random);
-  CardChain expected;
-  InitChain(expected);
-  for (int k = 0; k < 1000; ++k) {
-    const int p = 1 + static_cast<int>(twin.Draw(36));
-    const int q = 1 + static_cast<int>(twin.Draw(36));
-    std::swap(expected[p], expected[q]);
-  }
-  EXPECT_EQ(chain, expected);
-  EXPECT_TRUE(IsPermutation(chain));
-  EXPECT_EQ(random.Draw(1u << 30), twin.Draw(1u << 30)) << "exactly 2000 draws";
+  for (int k = 0; k < 2000; ++k) after.Draw(36);
+  EXPECT_EQ(random.Draw(1u << 30), after.Draw(1u << 30));
 }
 
 TEST(PlaceTaskCardsTest, FixedThenRankThenSuitRowsTakeTheirTargets) {

@@ -19,6 +19,18 @@ TEST(RandomTest, SameSeedSameSequenceOtherSeedOther) {
   EXPECT_GT(differ, 90);
 }
 
+// The stream written out: a change of the generator, of its seeding or of the bounded draw shows
+// here, not only as different results somewhere else.
+TEST(RandomTest, SeedOneGivesItsWrittenOutStream) {
+  Random words(1);
+  for (const std::uint64_t expected : {0xB3F2AF6D0FC710C5ull, 0x853B559647364CEAull,
+                                       0x92F89756082A4514ull, 0x642E1C7BC266A3A7ull})
+    EXPECT_EQ(words.Next64(), expected);
+  Random draws(1);
+  for (const std::uint32_t expected : {2u, 25u, 10u, 18u, 1u, 20u, 27u, 14u, 21u, 25u, 15u, 5u})
+    EXPECT_EQ(draws.Draw(36), expected);
+}
+
 TEST(RandomTest, DrawsStayBelowTheBound) {
   Random r(7);
   for (std::uint32_t n : {1u, 2u, 3u, 36u, 561u, 278256u, 2147483647u, 4294967295u})

@@ -1,0 +1,62 @@
+// Seeded single-thread searches written out: the cheap signature of the whole chain from the
+// random source through the layouts, the deal, the fold and the lines. A change of any of them
+// shows here.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/cli/cli_support.h"
+
+namespace velkor {
+namespace {
+
+struct SeededRun {
+  const char* name;
+  std::vector<std::string> args;
+  const char* out;
+};
+
+class SeededRunTest : public ::testing::TestWithParam<SeededRun> {};
+
+TEST_P(SeededRunTest, PrintsTheWrittenOutLines) {
+  const SeededRun& run = GetParam();
+  testing::ScratchWorkDir dir;
+  testing::Cli cli;
+  std::vector<std::string> args{"search", "Тб ** 7? ** ?п ", "--seed", "1", "--threads", "1"};
+  args.insert(args.end(), run.args.begin(), run.args.end());
+  const testing::CliRun r = cli.Run(args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, run.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seed1, SeededRunTest,
+    ::testing::Values(
+        SeededRun{"OneLayoutEveryLine",
+                  {"--results", "4", "--print", "all", "--lf", "12"},
+                  "1. <Тб9кКк7п6к><6п><Кч7чДч><КбТп6чДб7бТкXп6бВк8б><XчДпВч><ВбТч><9ч8ч><7кДкВп8к>"
+                  "<9п><Xк><9б><8пXб><Кп>\n"
+                  "1. Xб-Кп  //  EFL=12  [nnn]  F(13): 5:1:3:10:3:2:2:4:1:1:1:2:1  //  "
+                  "(2,1,1,2,1,12,1,6,2,1,2,2,1)\n"
+                  "2. <Тб7п8ч7б><6б7к><Кп8пКк><ТкТчXч8бКбТп9б><9п><6к9к><XбВбВпXпКчДб7ч><8кXк6пВк>"
+                  "<9чДк><Вч><Дч><6ч><Дп>\n"
+                  "2. 6ч-Дп  //  EFL=6  [nnn]  F(13): 4:2:3:7:1:2:7:4:2:1:1:1:1  //  "
+                  "(2,1,3,4,1,3,1,2,6,6,2,2,1)\n"
+                  "3. <Тб9бТч><7чКк9ч><7бВкДкДч6б8б6ч><9пВбВчКчXч><Дб8ч><Кб><Xп8п6к6п><Xб7к8кXк>"
+                  "<7пДп9кВп><ТпТкКп>\n"
+                  "3. Тк-Кп  //  EFL=11  [nnn]  F(10): 3:3:7:5:2:1:4:4:4:3  //  (1,3,2,1,6,1,2,3,11,4)\n"
+                  "4. <Тб8б6б><7б><ТкКкВбXб8кВчВк><XпТпДкКб6чКч><9бДч><9к><Кп7ч6кВпТчXкXч><7к><8ч>"
+                  "<Дб9ч><Дп><8п9п><7п><6п>\n"
+                  "4. 7п-6п  //  EFL=9  [nnn]  F(14): 3:1:7:6:2:1:7:1:1:2:1:2:1:1  //  "
+                  "(1,1,2,1,3,1,4,9,3,1,1,3,2,2)\n"},
+        SeededRun{"ALayoutPerStepFiltered",
+                  {"--results", "4", "--print", "filtered", "--lf", "12", "--rv", "Many"},
+                  "2. 6к-Xп  //  EFL=10  [nnn]  F(12): 5:3:1:1:2:3:8:2:3:5:1:2  //  "
+                  "(1,4,2,1,1,2,1,2,10,2,1,7)\n"
+                  "4. 7к-Xп  //  EFL=10  [nnn]  F(11): 10:2:1:4:1:4:5:4:2:2:1  //  "
+                  "(1,5,1,1,1,1,1,5,10,1,7)\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace velkor
