@@ -1,6 +1,8 @@
 // velkor-cli: fold a chain, list the block layouts of a task, or search on every core.
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "cli/text_codec.h"
 #include "cli/usage_error.h"
 #include "engine/errors.h"
+#include "engine/process_start.h"
 #include "engine/version.h"
 #include "search/whole_number.h"
 
@@ -28,6 +31,7 @@ std::string FromEngine(const char* message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const velkor::StartState start = velkor::PrepareProcess();
   using namespace velkor::cli;
   CLI::App app("Folds, lays out and searches 36-card patience chains.", "velkor-cli");
   app.set_version_flag("--version", std::string("velkor-cli ") + velkor::kVersion);
@@ -62,6 +66,10 @@ int main(int argc, char** argv) {
   }
 
   try {
+    // Nothing written to a standard output that was closed is ever seen.
+    if (start.stdoutWasClosed)
+      throw velkor::IoError("standard output",
+                            std::string("cannot be written: ") + std::strerror(EBADF));
     if (*fold) return RunFold(cards);
     if (*variants) return RunVariants(task);
     return RunSearch(options);

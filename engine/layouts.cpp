@@ -1,5 +1,9 @@
 #include "engine/layouts.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -7,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "engine/errors.h"
 #include "engine/layout_line.h"
@@ -18,6 +23,23 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+FileIdentity IdentityOf(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::int64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// A stream on the descriptor, which it then owns; the descriptor is closed when that fails.
+File StreamOn(int fd, const char* mode, const std::string& name, const std::string& what) {
+  File f(::fdopen(fd, mode));
+  if (!f) {
+    const IoError error = IoErrorFromErrno(name, what);
+    ::close(fd);
+    throw error;
+  }
+  return f;
+}
 
 // One block within the layout being enumerated.
 struct BlockRecord {
@@ -102,23 +124,49 @@ IoError IoErrorFromErrno(const std::string& file, const std::string& what) {
   return IoError(file, what + ": " + (err ? std::strerror(err) : "unknown error"));
 }
 
-void Layouts::CheckOverwrite() const {
-  std::error_code ec;
-  const auto status = std::filesystem::status(file_, ec);
-  if (ec || status.type() == std::filesystem::file_type::not_found || wroteFile_) return;
+bool Layouts::CheckOverwrite() const {
   const std::string name = file_.string();
-  if (status.type() == std::filesystem::file_type::directory)
-    throw IoError(name, "cannot be created: it is a directory");
-  if (status.type() != std::filesystem::file_type::regular)
-    throw IoError(name, "cannot be created: it is not a regular file");
-  // An empty file or one that starts with a layout line is a scratch file of an earlier run.
-  File f(std::fopen(name.c_str(), "rb"));
-  if (!f) throw IoErrorFromErrno(name, "cannot be read");
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) != 0) {
+    if (errno == ENOENT) return false;
+    throw IoErrorFromErrno(name, "cannot be created");
+  }
+  if (S_ISLNK(st.st_mode))
+    throw IoError(name,
+                  "is a symbolic link; it is left alone (remove it or start in another folder)");
+  if (S_ISDIR(st.st_mode)) throw IoError(name, "cannot be created: it is a directory");
+  if (!S_ISREG(st.st_mode)) throw IoError(name, "cannot be created: it is not a regular file");
+  if (written_ && IdentityOf(st) == *written_) return true;
+  // An empty file or one that starts with a layout line is a scratch file of another run.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw IoErrorFromErrno(name, "cannot be read");
+  File f = StreamOn(fd, "rb", name, "cannot be read");
   std::string first;
   for (int ch; first.size() < kMaxLayoutLine && (ch = std::fgetc(f.get())) != EOF && ch != '\n';)
     first.push_back(static_cast<char>(ch));
   if (!first.empty() && !ParseLayoutLine(first))
     throw IoError(name, "is not a file of block layouts; it is left alone (rename it or start in another folder)");
+  return true;
+}
+
+void Layouts::PutInPlace(const std::string& temporary) {
+  const std::string name = file_.string();
+  // Checked again at the last moment: something may have taken the name during the build.
+  for (int attempt = 0;; ++attempt) {
+    int rc;
+    if (CheckOverwrite()) {
+      rc = ::rename(temporary.c_str(), name.c_str());
+    } else {
+      rc = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE);
+      if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without the flag: a hard link does not replace either.
+        rc = ::link(temporary.c_str(), name.c_str());
+        if (rc == 0) ::unlink(temporary.c_str());
+      }
+    }
+    if (rc == 0) return;
+    if (errno != EEXIST || attempt == 2) throw IoErrorFromErrno(name, "cannot be created");
+  }
 }
 
 void Layouts::BuildVariants(std::string_view task, const NotationTables& tables, Progress& progress,
@@ -126,9 +174,9 @@ void Layouts::BuildVariants(std::string_view task, const NotationTables& tables,
   if (SlotCount(task) == 0) return;
   TaskAnalysis analysis = AnalyseTask(task);
   CheckTask(analysis, tables);
+  Invalidate();
   CheckOverwrite();
 
-  Invalidate();
   analysis_ = std::move(analysis);
   progress.Show();
   try {
@@ -167,9 +215,14 @@ void Layouts::WriteFile(Progress& progress) {
   progress.SetRange(0, maximum);
   progress.SetPosition(0);
 
-  File f(std::fopen(name.c_str(), "wb"));
-  if (!f) throw IoErrorFromErrno(name, "cannot be created");
-  wroteFile_ = true;
+  // A new file of its own beside the target: nothing that stands at the name is written through.
+  std::string leaf(".");
+  leaf.append(file_.filename().string()).append("-XXXXXX");
+  std::string temporary = (file_.parent_path() / leaf).string();
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) throw IoErrorFromErrno(name, "cannot be created");
+  File f = StreamOn(fd, "wb", name, "cannot be created");
+  struct stat st {};
   lineIndex_.clear();
   VariantCount_ = 0;
 
@@ -214,10 +267,14 @@ void Layouts::WriteFile(Progress& progress) {
     }
     writer.Flush();
     if (std::fflush(f.get()) != 0) throw IoErrorFromErrno(name, "cannot be written");
+    if (::fstat(::fileno(f.get()), &st) != 0) throw IoErrorFromErrno(name, "cannot be written");
     if (std::fclose(f.release()) != 0) throw IoErrorFromErrno(name, "cannot be closed");
+    PutInPlace(temporary);
+    written_ = IdentityOf(st);
+    removes_ = true;
   } catch (...) {
     f.reset();
-    RemoveFile();
+    ::unlink(temporary.c_str());
     lineIndex_.clear();
     VariantCount_ = 0;
     throw;
@@ -233,10 +290,20 @@ void Layouts::PickVariant(Random& random) {
 
 void Layouts::ReadVariant(int lineNumber) {
   const std::string name = file_.string();
-  File f(std::fopen(name.c_str(), "rb"));
-  if (!f) throw IoErrorFromErrno(name, "cannot be opened");
   if (lineNumber < 1 || lineNumber > VariantCount_ || lineIndex_.empty())
     throw IoError(name, "has no line " + std::to_string(lineNumber));
+  // By name, as every draw does, but only the file that the build put there.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw IoErrorFromErrno(name, "cannot be opened");
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !written_ ||
+      !IdentityOf(st).SameFile(*written_)) {
+    ::close(fd);
+    VariantsReady_ = false;  // the next step builds again
+    throw IoError(name,
+                  "was replaced by another file (is another program working in this folder?)");
+  }
+  File f = StreamOn(fd, "rb", name, "cannot be opened");
 
   ChosenVariant_ = lineNumber;
   const std::int64_t k = ChosenVariant_ - 1;
@@ -260,11 +327,12 @@ void Layouts::ReadVariant(int lineNumber) {
 }
 
 void Layouts::RemoveFile() {
-  if (!wroteFile_) return;
-  std::error_code ec;
-  if (std::filesystem::symlink_status(file_, ec).type() == std::filesystem::file_type::regular)
-    std::filesystem::remove(file_, ec);
-  wroteFile_ = false;
+  if (!std::exchange(removes_, false)) return;
+  const std::string name = file_.string();
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && written_ &&
+      IdentityOf(st) == *written_)
+    ::unlink(name.c_str());
 }
 
 }  // namespace velkor

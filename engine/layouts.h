@@ -2,6 +2,7 @@
 // Block layouts of a task: the build of the "variants" file and the draw of one layout.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,16 @@
 
 namespace velkor {
 
+// What the name "variants" must still lead to for the file to be this run's: the same device and
+// inode to be read; also the same size and modification time to be replaced or removed, since a
+// file made after ours was deleted can get its inode number.
+struct FileIdentity {
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t size = 0, modifiedNs = 0;
+  bool SameFile(const FileIdentity& o) const { return device == o.device && inode == o.inode; }
+  bool operator==(const FileIdentity&) const = default;
+};
+
 class Layouts {
  public:
   static constexpr std::int64_t kIndexStride = 1024;  // every 1024th line's offset is kept
@@ -20,12 +31,15 @@ class Layouts {
   Layouts(const Layouts&) = delete;  // one owner per scratch file
   Layouts& operator=(const Layouts&) = delete;
 
-  // Analyses the task, writes every layout to the file and draws one. Throws TaskRefused before
-  // touching any file, IoError when the file cannot be written (the half-written file is removed).
+  // Analyses the task, writes every layout to a new file beside the target, puts it in place of
+  // the target and draws one. Throws TaskRefused before touching any file, IoError when the file
+  // cannot be written (the half-written file is removed) or when the name holds something other
+  // than nothing or a regular file of block layouts (a link, a folder, a user's file).
   void BuildVariants(std::string_view task, const NotationTables& tables, Progress& progress,
                      Random& random);
 
-  // Draws one line of the file and sets every task card's target. Throws IoError.
+  // Draws one line of the file and sets every task card's target. Throws IoError, also when the
+  // name no longer leads to the file that the build put there (the layouts are then stale).
   void PickVariant(Random& random);
 
   // Reads line `line` (1-based) of the file and sets the targets from it; the draw's second half.
@@ -46,11 +60,12 @@ class Layouts {
     VariantCount_ = built.VariantCount_;
     ChosenVariant_ = built.ChosenVariant_;
     VariantsReady_ = built.VariantsReady_;
-    wroteFile_ = false;
+    written_ = built.written_;
+    removes_ = false;
     lastSkipped_ = 0;
   }
 
-  // Removes the file if this object wrote it and it is still a regular file.
+  // Removes the file if this object wrote it and the name still leads to that very file.
   void RemoveFile();
 
   bool VariantsReady() const { return VariantsReady_; }
@@ -63,8 +78,9 @@ class Layouts {
   std::int64_t LastSkippedLines() const { return lastSkipped_; }
 
  private:
-  void CheckOverwrite() const;
+  bool CheckOverwrite() const;  // whether a file stands there now
   void WriteFile(Progress& progress);
+  void PutInPlace(const std::string& temporary);
 
   std::filesystem::path file_;
   TaskAnalysis analysis_;
@@ -72,7 +88,8 @@ class Layouts {
   std::int64_t VariantCount_ = 0;
   int ChosenVariant_ = -1;
   bool VariantsReady_ = false;
-  bool wroteFile_ = false;
+  std::optional<FileIdentity> written_;  // the file the last build put in place
+  bool removes_ = false;                 // this object built it and removes it at the end
   std::int64_t lastSkipped_ = 0;
 };
 

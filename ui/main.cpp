@@ -3,12 +3,14 @@
 #include <QCommandLineParser>
 #include <cstdio>
 
+#include "engine/process_start.h"
 #include "engine/version.h"
 #include "ui/codec.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 
 int main(int argc, char* argv[]) {
+  velkor::PrepareProcess();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("velkor"));
   QApplication::setApplicationVersion(QLatin1String(velkor::kVersion));

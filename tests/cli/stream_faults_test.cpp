@@ -1,0 +1,156 @@
+// velkor-cli started under faults that a shell can set up: a closed standard output, a file-size
+// limit, two runs in one folder at once.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/cli/cli_support.h"
+
+namespace velkor {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two six-gap tasks whose files differ in every line (13.5 MB and 11 MB).
+const std::string kBigA = "As ** 7s ** Kc ** Ah ** 6s ** 8d ** 9c ";
+const std::string kBigB = "6d 7d ** 8d ** 9d ** Xd ** Jd ** Qd ** Kd ";
+
+struct Child {
+  pid_t pid = -1;
+  fs::path out, err;
+};
+
+// Starts velkor-cli in the working directory with its output in `outputs`; `inChild` runs in the
+// child just before the program (limits, closed descriptors).
+Child StartCli(
+    const std::vector<std::string>& args, const fs::path& outputs,
+    const std::function<void()>& inChild = [] {}) {
+  static int serial = 0;
+  Child c;
+  c.out = outputs / ("out" + std::to_string(serial));
+  c.err = outputs / ("err" + std::to_string(serial++));
+  std::vector<std::string> store{VELKOR_CLI};
+  store.insert(store.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : store) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  c.pid = ::fork();
+  if (c.pid == 0) {
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(c.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(c.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    for (int fd : {in, out, err})
+      if (fd > 2) ::close(fd);
+    std::signal(SIGXFSZ, SIG_DFL);
+    std::signal(SIGPIPE, SIG_DFL);
+    inChild();
+    ::execv(VELKOR_CLI, argv.data());
+    ::_exit(127);
+  }
+  return c;
+}
+
+testing::CliRun Wait(const Child& c) {
+  testing::CliRun r;
+  int status = 0;
+  if (c.pid > 0 && ::waitpid(c.pid, &status, 0) == c.pid)
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = testing::ReadFile(c.out);
+  r.err = testing::ReadFile(c.err);
+  return r;
+}
+
+std::vector<std::string> Listing(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The file that `variants TASK` leaves, made alone in a folder of its own.
+std::string VariantsAlone(const std::string& task) {
+  testing::ScratchWorkDir dir;
+  testing::ScratchDir outputs;
+  const testing::CliRun r = Wait(StartCli({"variants", task}, outputs.path()));
+  EXPECT_EQ(r.status, 0) << r.err;
+  return testing::ReadFile(dir.path() / "variants");
+}
+
+const std::vector<std::string> kExampleSearch{
+    "search", std::string(testing::kExampleChain), "--all", "--steps", "3", "--threads", "1"};
+
+struct Command {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+class ClosedStdoutTest : public ::testing::TestWithParam<Command> {};
+
+// fd 1 closed: the first file opened would get it, and every printed line would land there.
+TEST_P(ClosedStdoutTest, IsAnOutputErrorAndNoFileGetsTheOutput) {
+  testing::ScratchWorkDir dir;
+  testing::ScratchDir outputs;
+  const testing::CliRun r = Wait(StartCli(GetParam().args, outputs.path(), [] { ::close(1); }));
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("velkor-cli: \"standard output\": cannot be written: Bad file descriptor"),
+            std::string::npos)
+      << r.err;
+  for (const std::string& name : Listing(dir.path())) {
+    const std::string text = testing::ReadFile(dir.path() / name);
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+      ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << name << " holds a line of standard output";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, ClosedStdoutTest,
+                         ::testing::Values(Command{"Search", kExampleSearch},
+                                           Command{"Fold",
+                                                   {"fold", std::string(testing::kExampleChain)}},
+                                           Command{"Variants", {"variants", "As ** 7s ** "}}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(FileSizeLimitTest, VariantsEndsWithAnErrorAndLeavesNoFile) {
+  testing::ScratchWorkDir dir;
+  testing::ScratchDir outputs;
+  const testing::CliRun r = Wait(StartCli({"variants", kBigA}, outputs.path(), [] {
+    const rlimit small{1 << 16, 1 << 16};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }));
+  ASSERT_EQ(r.status, 1) << "153 is death by SIGXFSZ; " << r.err;
+  EXPECT_NE(r.err.find("\"variants\": cannot be written: File too large"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(Listing(dir.path()).empty()) << "a half-written file was left";
+}
+
+TEST(TwoRunsTest, VariantsAtOnceLeaveOneWholeBuild) {
+  const std::string a = VariantsAlone(kBigA), b = VariantsAlone(kBigB);
+  ASSERT_NE(a, b);
+  testing::ScratchWorkDir dir;
+  testing::ScratchDir outputs;
+  for (int round = 0; round < 3; ++round) {
+    const Child first = StartCli({"variants", kBigA}, outputs.path());
+    const Child second = StartCli({"variants", kBigB}, outputs.path());
+    const testing::CliRun r1 = Wait(first), r2 = Wait(second);
+    EXPECT_EQ(r1.status, 0) << r1.err;
+    EXPECT_EQ(r2.status, 0) << r2.err;
+    const std::string now = testing::ReadFile(dir.path() / "variants");
+    EXPECT_TRUE(now == a || now == b)
+        << "round " << round << ": a mixed file of " << now.size() << " bytes";
+    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"variants"});
+  }
+}
+
+}  // namespace
+}  // namespace velkor
