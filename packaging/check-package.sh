@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks the Debian package that `make package` built: control fields, file list, desktop and
-# AppStream files, icons, manual page, and the unpacked velkor-cli on a known chain.
+# Checks the Debian package that `make package` built: lintian, control fields, file list,
+# copyright and changelog, desktop and AppStream files, icons, manual pages against each
+# program's --help, and the unpacked velkor-cli on a known chain.
 # Usage: packaging/check-package.sh BUILD_DIR
 set -euo pipefail
 
@@ -23,8 +24,21 @@ if [[ -f $src/ui/main.cpp && $(cache_value VELKOR_BUILD_UI) =~ ^(ON|on|1|TRUE|tr
   window=yes
 fi
 
-# 1. Control fields.
+# 1. lintian, with the overrides that the package itself ships.
+overrides=./usr/share/lintian/overrides/velkor
+[[ -f $src/packaging/lintian-overrides ]] && ships_overrides=yes || ships_overrides=no
+if lintian_out=$(lintian --fail-on error,warning --display-level '>=warning' "$deb" 2>&1); then
+  pass "lintian: no error or warning beyond the shipped overrides"
+else
+  fail "lintian:"
+  echo "$lintian_out" >&2
+fi
+
+# 2. Control fields.
 field() { dpkg-deb -f "$deb" "$1"; }
+maintainer=$(field Maintainer)
+[[ $maintainer =~ ^[^\<\>]+\ \<[^\<\>@\ ]+@[^\<\>@\ ]+\>$ ]] && pass "Maintainer: $maintainer" \
+  || fail "Maintainer '$maintainer' is not of the form Name <address>"
 [[ $(field Package) == velkor ]] && pass "Package: velkor" || fail "Package is '$(field Package)'"
 [[ $(field Version) == "$version" ]] && pass "Version: $version" || fail "Version is '$(field Version)'"
 [[ $(field Architecture) == "$arch" ]] && pass "Architecture: $arch" || fail "Architecture is '$(field Architecture)'"
@@ -33,17 +47,22 @@ echo "      Depends: $depends"
 has_dep() { [[ ", $depends," =~ ,\ "$1"[\ ,] ]]; }  # a name, then a version, a comma or the end
 [[ $window == yes ]] && { has_dep qt6-qpa-plugins && pass "Depends on qt6-qpa-plugins" || fail "Depends lacks qt6-qpa-plugins"; }
 
-# 2. The file list, exactly: nothing missing, nothing stray.
+# 3. The file list, exactly: nothing missing, nothing stray.
+desktop_id=io.github.velkor.calculator
 expected=(
   ./usr/bin/velkor-cli
   ./usr/share/doc/velkor/README.md
+  ./usr/share/doc/velkor/changelog.gz
+  ./usr/share/doc/velkor/copyright
   ./usr/share/man/man1/velkor-cli.1.gz
 )
 [[ -f $src/docs/screenshot.png ]] && expected+=(./usr/share/doc/velkor/docs/screenshot.png)
+[[ $ships_overrides == yes ]] && expected+=("$overrides")
 if [[ $window == yes ]]; then
   expected+=(
     ./usr/bin/velkor
-    ./usr/share/applications/velkor.desktop
+    ./usr/share/man/man1/velkor.1.gz
+    ./usr/share/applications/$desktop_id.desktop
     ./usr/share/metainfo/io.github.velkor.calculator.metainfo.xml
     ./usr/share/icons/hicolor/scalable/apps/velkor.svg
   )
@@ -60,15 +79,57 @@ else
   diff <(echo "$wanted") <(echo "$actual") >&2 || true
 fi
 
-# 3. Unpack into a scratch root and check the files themselves.
+# 4. Unpack into a scratch root and check the files themselves.
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 usr=$root/usr
+doc=$usr/share/doc/velkor
+
+# Every override says why, in a comment above it.
+if [[ $ships_overrides == yes ]]; then
+  unexplained=$(awk '/^[[:space:]]*$/ { why = 0; next } /^#/ { why = 1; next } !why { print }' "$root/$overrides")
+  [[ -z $unexplained ]] && pass "every lintian override has its reason" \
+    || fail "lintian overrides without a reason above them: $unexplained"
+fi
+
+# The copyright file is machine-readable and carries the licence text of LICENSE word for word.
+head -n1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  && pass "copyright file in the machine-readable format" || fail "copyright file lacks the Format line"
+grep -qx 'License: Expat' "$doc/copyright" && pass "copyright: License: Expat (MIT)" \
+  || fail "copyright does not name the Expat (MIT) licence"
+licence_text() { sed -n '/^Permission is hereby granted/,$p'; }
+if [[ -n $(licence_text <"$src/LICENSE") ]] && cmp -s <(licence_text <"$src/LICENSE" | sed '/^$/d') \
+     <(sed -n '/^License: Expat$/,/^$/p' "$doc/copyright" | sed -n '2,$s/^ //p' | sed '/^\.$/d; /^$/d' | licence_text); then
+  pass "copyright carries the licence text of LICENSE"
+else
+  fail "the licence text in copyright differs from LICENSE"
+fi
+
+# The changelog is gzipped and its newest entry is this version.
+if gzip -t "$doc/changelog.gz" 2>/dev/null; then
+  top=$(gzip -dc "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version 2>&1)
+  [[ $top == "$version" ]] && pass "changelog.gz: newest entry $version" \
+    || fail "changelog.gz: newest entry is '$top', not $version"
+else
+  fail "changelog.gz is not gzip data"
+fi
 
 if [[ $window == yes ]]; then
-  desktop=$usr/share/applications/velkor.desktop
-  if desktop-file-validate "$desktop"; then pass "desktop-file-validate velkor.desktop"; else fail "velkor.desktop does not validate"; fi
+  desktop=$usr/share/applications/$desktop_id.desktop
+  if desktop-file-validate "$desktop"; then pass "desktop-file-validate $desktop_id.desktop"
+  else fail "$desktop_id.desktop does not validate"; fi
+  entry() { sed -n "s/^$1=//p" "$desktop"; }
+  [[ $(entry Categories) == 'Utility;Calculator;' ]] && pass "one main category: Utility;Calculator;" \
+    || fail "Categories is '$(entry Categories)'"
+  for word in patience solitaire cards chain; do
+    [[ ";$(entry Keywords)" == *";$word;"* ]] && pass "keyword $word" || fail "Keywords lack $word"
+  done
+  for key in Name GenericName Comment Keywords; do
+    # Cyrillic letters are two bytes in UTF-8, the first of them 0xD0 or 0xD1.
+    entry "$key\\[ru\\]" | LC_ALL=C grep -q $'[\xd0\xd1]' && pass "desktop entry $key[ru] in Russian" \
+      || fail "desktop entry lacks a Russian $key[ru]"
+  done
   tryexec=$(sed -n 's/^TryExec=//p' "$desktop")
   [[ -n $tryexec && -x $usr/bin/$tryexec ]] && pass "desktop entry starts $tryexec, which is in the package" \
     || fail "TryExec '$tryexec' is not in usr/bin"
@@ -77,11 +138,28 @@ if [[ $window == yes ]]; then
     || fail "desktop icon '$icon' is not installed"
 
   metainfo=$usr/share/metainfo/io.github.velkor.calculator.metainfo.xml
-  if appstreamcli validate --no-net "$metainfo"; then pass "appstreamcli validate"; else fail "metainfo does not validate"; fi
-  grep -q "<launchable type=\"desktop-id\">velkor.desktop</launchable>" "$metainfo" \
-    && pass "metainfo launches velkor.desktop" || fail "metainfo does not name velkor.desktop"
-  grep -q "<release version=\"$version\"" "$metainfo" \
-    && pass "metainfo lists release $version" || fail "metainfo lacks release $version"
+  # Clean means no issue at all, not even a pedantic one: the exit status lets infos pass.
+  if report=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) && ! grep -q '^[EWIP]: ' <<<"$report"; then
+    pass "appstreamcli validate --pedantic: no issue"
+  else
+    fail "appstreamcli validate --pedantic:"; echo "$report" >&2
+  fi
+  # The values, read with XPath so that layout and attribute order do not matter.
+  xq() { python3 -c 'import sys, xml.etree.ElementTree as E
+print("\n".join(" ".join("".join(e.itertext()).split()) for e in E.parse(sys.argv[1]).getroot().findall(sys.argv[2])))' \
+    "$metainfo" "$1"; }
+  [[ $(xq id) == "$desktop_id" ]] && pass "component id $desktop_id" || fail "component id is '$(xq id)'"
+  [[ $(xq "launchable[@type='desktop-id']") == "$desktop_id.desktop" ]] \
+    && pass "metainfo launches $desktop_id.desktop" || fail "metainfo launchable is '$(xq launchable)'"
+  [[ $(xq project_license) == MIT ]] && pass "project_license MIT" || fail "project_license is '$(xq project_license)'"
+  [[ -n $(xq developer_name) ]] && pass "developer: $(xq developer_name)" || fail "metainfo names no developer"
+  notes=$(xq "releases/release[@version='$version']/description")
+  [[ -n $notes ]] && pass "release $version with its notes" || fail "metainfo lacks release $version with a description"
+  [[ -n $(xq "name[@{http://www.w3.org/XML/1998/namespace}lang='ru']") && \
+     -n $(xq "summary[@{http://www.w3.org/XML/1998/namespace}lang='ru']") ]] \
+    && pass "metainfo name and summary in Russian" || fail "metainfo lacks a Russian name or summary"
+  # AppStream wants remote addresses for these; the project has none yet (see the README).
+  [[ -z $(xq url)$(xq screenshots) ]] && pass "no url, no screenshot" || fail "metainfo has a url or screenshots"
 
   file -b "$usr/share/icons/hicolor/scalable/apps/velkor.svg" | grep -q "SVG" \
     && pass "icon SVG" || fail "velkor.svg is not an SVG image"
@@ -112,7 +190,7 @@ if [[ -f $src/docs/screenshot.png ]]; then
     && pass "screenshot beside the README" || fail "docs/screenshot.png is not a PNG"
 fi
 
-# 4. The unpacked command line program, run from an empty working directory.
+# 5. The unpacked command line program, run from an empty working directory.
 cli=$usr/bin/velkor-cli
 work=$root/work
 mkdir "$work"
@@ -133,24 +211,38 @@ fi
 left=$(ls -A "$work")
 [[ -z $left ]] && pass "fold wrote no file" || fail "fold left files in the working directory: $left"
 
-# 5. The manual page names every command and option of --help.
-man_text=$(gzip -dc "$usr/share/man/man1/velkor-cli.1.gz" | sed 's/\\-/-/g')
+# 6. Each manual page names every command and option of its program's --help, and renders cleanly.
+man_text() { gzip -dc "$usr/share/man/man1/$1.1.gz" | sed 's/\\-/-/g'; }
+check_options() {  # PAGE HELP_TEXT
+  local page=$1 helps=$2 opt text
+  text=$(man_text "$page")
+  for opt in $(grep -o -- '--[a-z][a-z0-9-]*' <<<"$helps" | sort -u); do
+    grep -Eq -- "^\.B[IR]? (.* )?$opt( |$)" <<<"$text" && pass "$page(1): $opt" || fail "$page(1) lacks $opt"
+  done
+  if command -v groff >/dev/null; then
+    warnings=$(gzip -dc "$usr/share/man/man1/$page.1.gz" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
+    [[ -z $warnings ]] && pass "$page(1) renders without warnings" || fail "groff warns on $page(1): $warnings"
+  fi
+}
 helps=$("$cli" --help)
 commands=$(echo "$helps" | awk '/^[A-Za-z ]*[Ss]ubcommands:/ { on = 1; next } on && /^  [a-z]/ { print $1 } on && /^$/ { on = 0 }')
 [[ -n $commands ]] || fail "found no commands in velkor-cli --help"
 for cmd in $commands; do
   helps+=$'\n'$("$cli" "$cmd" --help)
-  grep -Eq "^\.BI? $cmd( |$)" <<<"$man_text" && pass "manual page: command $cmd" || fail "manual page lacks command $cmd"
+  grep -Eq "^\.BI? $cmd( |$)" <<<"$(man_text velkor-cli)" && pass "velkor-cli(1): command $cmd" \
+    || fail "velkor-cli(1) lacks command $cmd"
 done
-for opt in $(grep -o -- '--[a-z][a-z0-9-]*' <<<"$helps" | sort -u); do
-  grep -Eq -- "^\.B[IR]? (.* )?$opt( |$)" <<<"$man_text" && pass "manual page: $opt" || fail "manual page lacks $opt"
-done
-if command -v groff >/dev/null; then
-  warnings=$(gzip -dc "$usr/share/man/man1/velkor-cli.1.gz" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
-  [[ -z $warnings ]] && pass "manual page renders without warnings" || fail "groff warns: $warnings"
+check_options velkor-cli "$helps"
+if [[ $window == yes ]]; then
+  # Offscreen, so that the check also runs where no display is.
+  if window_help=$(cd "$work" && QT_QPA_PLATFORM=offscreen "$usr/bin/velkor" --help 2>/dev/null) && [[ -n $window_help ]]; then
+    check_options velkor "$window_help"
+  else
+    fail "velkor --help failed"
+  fi
 fi
 
-# 6. apt can resolve the package's dependencies (simulated, changes nothing).
+# 7. apt can resolve the package's dependencies (simulated, changes nothing).
 if apt-get -s -qq install "$(realpath "$deb")" >/dev/null 2>"$root/apt.err"; then
   pass "apt-get -s install resolves the dependencies"
 else
