@@ -7,6 +7,7 @@
 
 #include "engine/chain.h"
 #include "engine/deal.h"
+#include "engine/fold_state.h"
 #include "engine/layouts.h"
 #include "engine/notation.h"
 #include "engine/progress.h"
@@ -26,6 +27,13 @@ class Engine {
   // One deal as the search step makes it: InitChain, ShuffleChain, PlaceTaskCards, copy to
   // ChainBefore, FoldChain, copy to ChainAfter. Returns whether the deal fits the task.
   bool Deal();
+
+  // A chain dealt by the enumeration, already folded: it stands as if Deal had made it.
+  void TakeDealt(const CardChain& dealt, const FoldState& fold) {
+    chainBefore_ = dealt;
+    fold.CopyOut(chainAfter_, fold_);
+    chain_ = chainAfter_;
+  }
 
   void InitChain() { velkor::InitChain(chain_); }
   void ShuffleChain() { velkor::ShuffleChain(chain_, random_); }

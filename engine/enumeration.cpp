@@ -300,7 +300,8 @@ void ChainEnumerator::Start(std::span<const Card> prefix) {
   base_ = static_cast<int>(prefix.size());
   depth_ = base_;
   for (int d = 0; d < base_; ++d)
-    if (!(left_[static_cast<std::size_t>(d)] & Bit(prefix[static_cast<std::size_t>(d)])) ||
+    if (prefix[static_cast<std::size_t>(d)] >= kDeckSize ||
+        !(left_[static_cast<std::size_t>(d)] & Bit(prefix[static_cast<std::size_t>(d)])) ||
         !Enter(d, prefix[static_cast<std::size_t>(d)])) {
       depth_ = -1;  // no chain begins so
       break;
@@ -316,7 +317,7 @@ bool ChainEnumerator::ResumeAfter(const std::array<Card, kDeckSize>& last) {
   for (int d = base_; d < kDeckSize; ++d) {
     const auto ud = static_cast<std::size_t>(d);
     const Card c = last[ud];
-    if (!(cand_[ud] & Bit(c)) || !Enter(d, c)) return false;
+    if (c >= kDeckSize || !(cand_[ud] & Bit(c)) || !Enter(d, c)) return false;
     cand_[ud] = left_[ud] & ~((Bit(c) << 1) - 1);  // the cards after c at this position
   }
   depth_ = kDeckSize - 1;
@@ -366,7 +367,7 @@ void Expand(const FitPattern& p, const Subtree& tree, std::vector<Subtree>& out)
     const std::uint64_t states = p.Step(at.states, c);
     const CardMask left = at.left & ~Bit(c);
     if (!p.CanComplete(states, left)) continue;
-    Subtree child{tree.prefix, p.Completions(states, left).approx};
+    Subtree child{tree.prefix, p.Completions(states, left)};
     child.prefix.push_back(c);
     out.push_back(std::move(child));
   }
@@ -389,7 +390,7 @@ std::vector<Subtree> RefineSubtrees(const FitPattern& pattern, std::vector<Subtr
 std::vector<Subtree> SplitSubtrees(const FitPattern& pattern, std::size_t atLeast, int maxDepth) {
   const PrefixState root;
   if (!pattern.CanComplete(root.states, root.left)) return {};
-  std::vector<Subtree> trees{Subtree{{}, CountChains(pattern).approx}};
+  std::vector<Subtree> trees{Subtree{{}, CountChains(pattern)}};
   return RefineSubtrees(pattern, std::move(trees), atLeast, maxDepth);
 }
 
@@ -397,13 +398,13 @@ std::vector<Subtree> PartOf(const FitPattern& pattern, int part, int parts) {
   std::vector<Subtree> trees =
       SplitSubtrees(pattern, static_cast<std::size_t>(16) * static_cast<std::size_t>(parts));
   double total = 0;
-  for (const Subtree& t : trees) total += t.weight;
+  for (const Subtree& t : trees) total += t.count.approx;
   std::vector<Subtree> mine;
   double before = 0;
   for (Subtree& t : trees) {
     // A subtree belongs to the part in which its middle falls, so the parts are consecutive.
-    const double middle = total > 0 ? (before + t.weight / 2) / total : 0;
-    before += t.weight;
+    const double middle = total > 0 ? (before + t.count.approx / 2) / total : 0;
+    before += t.count.approx;
     const int k = std::min(parts - 1, static_cast<int>(middle * parts));
     if (k == part - 1) mine.push_back(std::move(t));
   }

@@ -83,6 +83,11 @@ class ChainEnumerator {
 
   // The chains that begin with `prefix` (a prefix that some chain completes), from the first.
   void Start(std::span<const Card> prefix);
+  // No chain at all, until the next Start.
+  void Clear() {
+    depth_ = -1;
+    leafPending_ = false;
+  }
   // Goes on after `last`, a chain of the current prefix that was dealt before.
   // False when `last` is no chain of the prefix.
   bool ResumeAfter(const std::array<Card, kDeckSize>& last);
@@ -109,7 +114,7 @@ class ChainEnumerator {
 // Prefixes that split the enumeration, in its order, each with its count of chains.
 struct Subtree {
   std::vector<Card> prefix;
-  double weight = 0;
+  ChainCount count;
 };
 
 // The root's subtrees expanded level by level until there are at least `atLeast` of them (or

@@ -128,7 +128,7 @@ void Search::DealLoop() {
   }
 }
 
-void Search::RecordResult(std::int64_t n) {
+bool Search::RecordResult(std::int64_t n) {
   const NotationTables& tables = engine_.Tables();
   const FoldTables& fold = engine_.Fold();
   // 1.
@@ -146,7 +146,7 @@ void Search::RecordResult(std::int64_t n) {
     logs.Write(Log::RfAll, foldLine);
   }
   // 4.
-  if (!PassesFilters(frontEnd_, fold, powerTransit)) return;
+  if (!PassesFilters(frontEnd_, fold, powerTransit)) return false;
   // 5.
   ++stepCounts_.passed;
   frontEnd_.InsertLine(ResultList::ListBox3, foldLine);
@@ -154,6 +154,7 @@ void Search::RecordResult(std::int64_t n) {
     logs.Write(Log::RsFiltered, chainLine);
     logs.Write(Log::RfFiltered, foldLine);
   }
+  return true;
 }
 
 void Search::SetCaptions() {
@@ -185,6 +186,43 @@ void Search::ClearLocked() {
   frontEnd_.SetCaption(Caption::GroupBox3, "Results / CN : 0 / 0");
   frontEnd_.SetCaption(Caption::GroupBox4, "RFs : 0");
   frontEnd_.SetCaption(Caption::GroupBox5, "filtered RFs : 0");
+}
+
+}  // namespace velkor
+
+namespace velkor {
+
+void Search::FullStep(ChainFeed& feed, FullTotals& totals) {
+  if (StepBusy_) return;
+  const BusyFlag busy(StepBusy_);
+  const std::string task = frontEnd_.Text(Setting::Edit1);
+  if (TaskLength(task) < kDeckSize) return;
+  StepLogs logs(own_ ? &own_->logs : nullptr);
+  StepFound_ = false;
+  Tally& tally = shared_->tally;
+  for (int deals = 0; deals < kDealsPerStep && feed.Next();) {
+    const std::int64_t tried = tally.AddTried();
+    if (frontEnd_.Ticked(Check::CheckBox3)) {
+      const std::int64_t threshold = ReadWholeNumber(frontEnd_, Setting::ComboBox2);
+      if (threshold < tried) ClearAbove(threshold);
+    }
+    ++deals;
+    totals.dealt.fetch_add(1, std::memory_order_relaxed);
+    if (feed.Fold().Remaining() == 2) {
+      StepFound_ = true;
+      engine_.TakeDealt(feed.Chain(), feed.Fold());
+      break;
+    }
+  }
+  {
+    const std::lock_guard lock(tally.Mutex());
+    if (StepFound_) {
+      totals.results.fetch_add(1, std::memory_order_relaxed);
+      if (RecordResult(tally.AddFound())) totals.passed.fetch_add(1, std::memory_order_relaxed);
+    }
+    SetCaptions();
+  }
+  logs.Close();
 }
 
 }  // namespace velkor

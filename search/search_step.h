@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "search/front_end.h"
+#include "search/full_search.h"
 #include "search/tally.h"
 #include "search/whole_number.h"
 
@@ -26,6 +27,11 @@ class Search {
   // opened is closed and StepBusy is false again; the error then reaches the caller.
   void SearchStep();
 
+  // One step of a full search: the next chains of the feed, up to kDealsPerStep of them or to
+  // the first that folds down to two cards, each counted and recorded as a random deal is.
+  // Errors as for SearchStep.
+  void FullStep(ChainFeed& feed, FullTotals& totals);
+
   // The clearing of the results ("Clear Results", and the automatic clearing at the CN threshold).
   void ClearResults();
 
@@ -46,7 +52,8 @@ class Search {
   void ClearAbove(std::int64_t threshold);
   void ClearLocked();
   // Both with the tally's mutex held.
-  void RecordResult(std::int64_t n);
+  // Returns whether the result passed the filters.
+  bool RecordResult(std::int64_t n);
   void SetCaptions();
 
   Engine& engine_;

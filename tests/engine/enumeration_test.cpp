@@ -216,7 +216,7 @@ TEST_P(EnumerationTest, SubtreesAndPartsTogetherAreTheWhole) {
       ChainEnumerator e(pattern);
       e.Start(t.prefix);
       for (const Cards& c : Enumerate(e)) joined.push_back(c);
-      weight += t.weight;
+      weight += t.count.approx;
     }
     EXPECT_EQ(joined, brute_) << atLeast << " subtrees";
     if (GetParam().exactCount) {

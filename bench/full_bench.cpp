@@ -1,0 +1,130 @@
+// A full search against a random search of the same task, one thread, in one run: 26 fixed
+// cards followed by 10 any-card rows, chains per second of each.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/enumeration.h"
+#include "search/full_search.h"
+#include "search/plain_front_end.h"
+#include "search/search_step.h"
+
+namespace velkor {
+namespace {
+
+// The first 26 cards of a seeded shuffle (cards in deck order would fold down to two almost
+// always, and the recording of results would be all that is measured).
+std::string Task() {
+  const NotationTables& en = TablesFor(Notation::En);
+  CardChain chain;
+  InitChain(chain);
+  Random random(2026);
+  ShuffleChain(chain, random);
+  std::string task;
+  for (int p = 1; p <= 26; ++p)
+    task += std::string{en.Code(chain[p])[0], en.Code(chain[p])[1], ' '};
+  for (int k = 0; k < 10; ++k) task += "?? ";
+  return task;
+}
+
+void Count(benchmark::State& state, std::int64_t deals, std::int64_t results) {
+  state.counters["chains/s"] =
+      benchmark::Counter(static_cast<double>(deals), benchmark::Counter::kIsRate);
+  state.counters["results"] = static_cast<double>(results);
+}
+
+void BM_RandomSearch(benchmark::State& state) {
+  Engine engine(1);
+  engine.SetNotation(Notation::En);
+  PlainFrontEnd frontEnd(false);
+  frontEnd.texts[Setting::Edit1] = Task();
+  frontEnd.ticks[Check::CheckBox3] = false;
+  Search search(engine, frontEnd);
+  std::int64_t results = 0;
+  for (auto _ : state) {
+    search.SearchStep();
+    results += search.StepFound();
+  }
+  Count(state, search.TriedCount(), results);
+}
+
+void BM_FullSearch(benchmark::State& state) {
+  Engine engine(1);
+  engine.SetNotation(Notation::En);
+  PlainFrontEnd frontEnd(false);
+  frontEnd.texts[Setting::Edit1] = Task();
+  frontEnd.ticks[Check::CheckBox3] = false;
+  Search search(engine, frontEnd);
+  const FitPattern pattern(AnalyseTask(Task()), TablesFor(Notation::En));
+  auto queue = std::make_unique<SubtreeQueue>(SplitSubtrees(pattern, 1));
+  auto feed = std::make_unique<ChainFeed>(pattern, *queue);
+  FullTotals totals;
+  for (auto _ : state) {
+    search.FullStep(*feed, totals);
+    if (feed->Done()) {  // every chain dealt: start again
+      state.PauseTiming();
+      feed.reset();
+      queue = std::make_unique<SubtreeQueue>(SplitSubtrees(pattern, 1));
+      feed = std::make_unique<ChainFeed>(pattern, *queue);
+      state.ResumeTiming();
+    }
+  }
+  Count(state, totals.dealt.load(), totals.results.load());
+}
+
+BENCHMARK(BM_RandomSearch)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FullSearch)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Console output, then the full search's median chains per second over the random search's.
+class ChainRateReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      const auto c = r.counters.find("chains/s");
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && c != r.counters.end())
+        rates_[r.run_name.function_name] = c->second.value;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto full = rates_.find("BM_FullSearch"), random = rates_.find("BM_RandomSearch");
+    if (full != rates_.end() && random != rates_.end())
+      std::printf("ratio chains/s full search / random search %8.2f\n",
+                  full->second / random->second);
+  }
+
+ private:
+  std::map<std::string, double> rates_;
+};
+
+}  // namespace
+}  // namespace velkor
+
+int main(int argc, char** argv) {
+  // The steps write their logs in the working directory: use a scratch one.
+  std::string dir = (std::filesystem::temp_directory_path() / "velkor-full-bench-XXXXXX").string();
+  if (!::mkdtemp(dir.data()) || ::chdir(dir.c_str()) != 0) {
+    std::perror("scratch folder");
+    return 1;
+  }
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  velkor::ChainRateReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::error_code ec;
+  std::filesystem::current_path("/", ec);
+  std::filesystem::remove_all(dir, ec);
+}

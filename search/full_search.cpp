@@ -1,0 +1,30 @@
+#include "search/full_search.h"
+
+namespace velkor {
+
+ChainCount SubtreeQueue::Count() const {
+  ChainCount sum;
+  for (const Subtree& t : trees_) sum += t.count;
+  return sum;
+}
+
+bool ChainFeed::Next() {
+  while (!done_) {
+    if (e_.Next()) return true;
+    const Subtree* t = queue_->Take();
+    if (!t) {
+      done_ = true;
+      break;
+    }
+    e_.Start(t->prefix);
+  }
+  return false;
+}
+
+CardChain ChainFeed::Chain() const {
+  CardChain chain;
+  for (int p = 1; p <= kDeckSize; ++p) chain[p] = e_.Cards()[static_cast<std::size_t>(p - 1)];
+  return chain;
+}
+
+}  // namespace velkor
