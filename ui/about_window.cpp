@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/version.h"
+#include "ui/scale.h"
 
 namespace velkor {
 namespace {
@@ -22,6 +23,8 @@ constexpr int kClientWidth = 417;
 constexpr int kClientHeight = 152;
 constexpr int kLabelLeft = 200;
 constexpr int kMargin = 8;
+constexpr int kTitleHeight = 19;
+constexpr int kTextHeight = 11;
 
 enum class Suit { Spades, Diamonds, Clubs, Hearts };
 
@@ -127,69 +130,83 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("About VKC"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(kClientWidth, kClientHeight);
-
-  QFont base = font();
-  base.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")});
-  base.setStyleHint(QFont::SansSerif);
-  base.setPixelSize(11);
-  setFont(base);
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Panel1->setLineWidth(1);
-  Panel1->setGeometry(8, 8, 176, 122);
 
   Image1 = new QLabel(Panel1);
   Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setGeometry(1, 1, 174, 120);
   Image1->setPixmap(AboutPicture());
+  Image1->setScaledContents(true);
 
-  auto label = [this](const char* name, const QString& text, int left, int top) {
+  auto label = [this](const char* name, const QString& text) {
     auto* l = new QLabel(text, this);
     l->setObjectName(QString::fromLatin1(name));
-    l->move(left, top);
-    l->adjustSize();
     return l;
   };
 
-  Label1 = label("Label1", QStringLiteral("Velkor calculator"), kLabelLeft, 8);
-  QFont title = base;
-  title.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Verdana")});
-  title.setPixelSize(19);
+  // The desktop's font; the title is as much larger and bold as designed (19 against 11 pixels).
+  Label1 = label("Label1", QStringLiteral("Velkor calculator"));
+  QFont title = font();
   title.setBold(true);
+  if (title.pointSizeF() > 0)
+    title.setPointSizeF(title.pointSizeF() * kTitleHeight / kTextHeight);
+  else
+    title.setPixelSize(title.pixelSize() * kTitleHeight / kTextHeight);
   Label1->setFont(title);
-  Label1->adjustSize();
 
-  Label2 = label("Label2", QLatin1Char('v') + QLatin1String(kVersion), kLabelLeft, 32);
-  Label4 = label("Label4", QStringLiteral("by the Velkor calculator project"), kLabelLeft, 56);
+  Label2 = label("Label2", QLatin1Char('v') + QLatin1String(kVersion));
+  Label4 = label("Label4", QStringLiteral("by the Velkor calculator project"));
 
-  // The address is shown whole when it fits the window, else shortened in the middle.
-  Label3 = label("Label3", QString(), kLabelLeft, 72);
-  QFont link = base;
+  const QString address = QString::fromLatin1(kAboutLinkAddress);
+  Label3 = label("Label3", address);
+  QFont link = font();
   link.setUnderline(true);
   Label3->setFont(link);
   QPalette blue = Label3->palette();
   blue.setColor(QPalette::WindowText, Qt::blue);
   Label3->setPalette(blue);
   Label3->setCursor(Qt::PointingHandCursor);
-  const QString address = QString::fromLatin1(kAboutLinkAddress);
-  Label3->setText(
-      QFontMetrics(link).elidedText(address, Qt::ElideMiddle, kClientWidth - kLabelLeft - kMargin));
   Label3->setToolTip(address);
-  Label3->adjustSize();
   Label3->installEventFilter(this);
 
   Label5 =
-      label("Label5", QStringLiteral("Note: program bugs are intended to prevent unawared usage"),
-            kMargin, 136);
+      label("Label5", QStringLiteral("Note: program bugs are intended to prevent unawared usage"));
 
   Button1 = new QPushButton(QStringLiteral("Ok"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setGeometry(336, 112, 75, 17);
   Button1->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+  FitsAt(SmallestScale([this](double f) { return FitsAt(f); }));
+}
+
+bool TForm3::FitsAt(double f) {
+  scale_ = f;
+  const QRect client(QPoint(0, 0), Scaled(QSize(kClientWidth, kClientHeight), f));
+  setFixedSize(client.size());
+  Panel1->setGeometry(Scaled(QRect(8, 8, 176, 122), f));
+  Image1->setGeometry(Scaled(QRect(1, 1, 174, 120), f));
+  Button1->setGeometry(Scaled(QRect(336, 112, 75, 17), f));
+  struct Place {
+    QLabel* label;
+    int left, top, nextTop;  // the label below, or the window's bottom
+  };
+  const Place places[] = {{Label1, kLabelLeft, 8, 32},
+                          {Label2, kLabelLeft, 32, 56},
+                          {Label4, kLabelLeft, 56, 72},
+                          {Label3, kLabelLeft, 72, 112},
+                          {Label5, kMargin, 136, kClientHeight}};
+  bool fits = TextFits(Button1);
+  const int right = client.width() - Scaled(kMargin, f);
+  for (const Place& p : places) {
+    p.label->move(Scaled(p.left, f), Scaled(p.top, f));
+    p.label->adjustSize();
+    fits = fits && p.label->geometry().right() < right &&
+           p.label->geometry().bottom() < Scaled(p.nextTop, f);
+  }
+  return fits;
 }
 
 void TForm3::setLinkHandler(std::function<void(const QString&)> handler) {

@@ -27,6 +27,10 @@ class TForm3 : public QDialog {
   // click does nothing.
   void setLinkHandler(std::function<void(const QString&)> handler);
 
+  // Lays the window out at the design times `f` and tells whether every text then fits.
+  bool FitsAt(double f);
+  double Scale() const { return scale_; }
+
   void Button1Click();
   void Label3Click();
 
@@ -44,6 +48,7 @@ class TForm3 : public QDialog {
 
  private:
   std::function<void(const QString&)> linkHandler_;
+  double scale_ = 1.0;
 };
 
 }  // namespace velkor

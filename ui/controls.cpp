@@ -47,7 +47,7 @@ ResultListBox::ResultListBox(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 int ResultListBox::VisibleRows() const {
-  return std::max(1, viewport()->height() / kLineHeight);
+  return std::max(1, viewport()->height() / lineHeight_);
 }
 
 void ResultListBox::UpdateScrollBars() {
@@ -55,6 +55,12 @@ void ResultListBox::UpdateScrollBars() {
   verticalScrollBar()->setPageStep(VisibleRows());
   horizontalScrollBar()->setRange(0, std::max(0, widest_ + 4 - viewport()->width()));
   horizontalScrollBar()->setPageStep(viewport()->width());
+}
+
+void ResultListBox::setLineHeight(int pixels) {
+  lineHeight_ = std::max(1, pixels);
+  UpdateScrollBars();
+  viewport()->update();
 }
 
 void ResultListBox::insertLine(int row, const QString& line) {
@@ -77,12 +83,12 @@ void ResultListBox::clear() {
 
 int ResultListBox::RowAt(const QPoint& point) const {
   if (!viewport()->rect().contains(point)) return -1;
-  const int row = verticalScrollBar()->value() + point.y() / kLineHeight;
+  const int row = verticalScrollBar()->value() + point.y() / lineHeight_;
   return row < count() ? row : -1;
 }
 
 QRect ResultListBox::LineRect(int row) const {
-  return {0, (row - verticalScrollBar()->value()) * kLineHeight, viewport()->width(), kLineHeight};
+  return {0, (row - verticalScrollBar()->value()) * lineHeight_, viewport()->width(), lineHeight_};
 }
 
 void ResultListBox::MoveToTop(int row) {

@@ -33,7 +33,7 @@ class ResultListBox : public QAbstractScrollArea {
   Q_PROPERTY(int count READ count)
 
  public:
-  static constexpr int kLineHeight = 13;
+  static constexpr int kLineHeight = 13;  // as designed, before scaling
 
   explicit ResultListBox(QWidget* parent = nullptr);
 
@@ -49,6 +49,8 @@ class ResultListBox : public QAbstractScrollArea {
   void MoveToTop(int row);
   int currentRow() const { return current_; }
   void setCurrentRow(int row);
+  int lineHeight() const { return lineHeight_; }
+  void setLineHeight(int pixels);
 
  Q_SIGNALS:
   void mouseReleased(Qt::MouseButton button, const QPoint& point);
@@ -68,7 +70,8 @@ class ResultListBox : public QAbstractScrollArea {
 
   std::vector<QString> lines_;  // oldest first: row 0 is the last element
   int current_ = -1;
-  int widest_ = 0;  // pixels of the widest line painted so far
+  int widest_ = 0;
+  int lineHeight_ = kLineHeight;  // pixels of the widest line painted so far
 };
 
 }  // namespace velkor

@@ -13,6 +13,7 @@
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/progress_window.h"
+#include "ui/scale.h"
 #include "ui/statistics_window.h"
 #include "ui/task_file.h"
 
@@ -30,13 +31,16 @@ TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* par
   createTaskGroup();
   createSettings();
   createResults();
-  resize(619, 381);
-  move(145, 118);
-  setMinimumSize(619, 381);
   FormCreate();
   connectHandlers();
   Form2 = new TForm2(this);
   Form3 = new TForm3(this);
+  const double f = SmallestScale([this](double scale) { return FitsAt(scale); });
+  FitsAt(f);
+  const QSize start = CappedToScreen(this, size());
+  setMinimumSize(start);
+  resize(start);
+  move(OnScreen(this, QPoint(145, 118)));
   Form3->setLinkHandler([this](const QString& address) { dialogs_.OpenUrl(QUrl(address)); });
   Form4 = new TForm4(
       dialogs_,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "editing/palette.h"
 #include "editing/task_editor.h"
@@ -17,6 +18,7 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QMargins;
 class QPushButton;
 class QSplitter;
 class QTimer;
@@ -24,6 +26,7 @@ class QTimer;
 namespace velkor {
 
 class Dialogs;
+class Placement;
 class ResultListBox;
 class TaskEdit;
 class TForm2;
@@ -86,6 +89,10 @@ class TForm1 : public QWidget {
   const TaskEditor& Editor() const { return editor_; }
   const Search& search() const { return search_; }
   const Engine& engine() const { return engine_; }
+  // The factor by which the designed geometry is scaled to show the desktop's font whole.
+  double Scale() const { return scale_; }
+  // Lays the window out at the design times `f` and tells whether every text then fits.
+  bool FitsAt(double f);
 
   QFrame* Panel1 = nullptr;
   QGroupBox* GroupBox1 = nullptr;
@@ -146,7 +153,10 @@ class TForm1 : public QWidget {
   void createResults();
   void connectHandlers();
 
-  QFont WindowFont(int pixelHeight) const;
+  Placement* Layout(QWidget* container, QSize designed, QMargins inset);
+  QRect PaletteRect(int index) const;
+  void ApplyScale(double f);
+  bool WholeTaskFits() const;
   void MirrorPalette();
   int PaletteIndex(const QPushButton* button) const;
   void ListBoxMouseUp(ResultListBox* clicked, ResultListBox* first, ResultListBox* second,
@@ -156,6 +166,8 @@ class TForm1 : public QWidget {
   static QString ErrorMessage(const std::exception& error);
   void ShowError(const QString& message);
 
+  std::vector<Placement*> placements_;  // parents before children
+  double scale_ = 1.0;
   QTimer* resultsRefresh_ = nullptr;  // repaints the results panel in Run mode
   bool holdEdit1_ = false;            // a replay shows its task once, at its end
   Dialogs& dialogs_;

@@ -6,14 +6,18 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTimer>
 #include <limits>
 
 #include "engine/version.h"
+#include "ui/about_window.h"
 #include "ui/codec.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
 #include "ui/placement.h"
+#include "ui/progress_window.h"
+#include "ui/scale.h"
 
 namespace velkor {
 namespace {
@@ -25,6 +29,9 @@ constexpr QMargins kBevel(1, 1, 1, 1);
 // Aligned children of a group box stay below its caption and inside its frame.
 constexpr QMargins kGroupInset(2, 15, 2, 2);
 constexpr int kComboHeight = 21;
+constexpr int kSplitterWidth = 3;
+constexpr int kGroupBox3Height = 84;
+constexpr int kGroupBox5Width = 290;
 // In Run mode the results panel is painted at this pace rather than after every step.
 constexpr int kResultsRefreshMs = 50;
 
@@ -72,8 +79,10 @@ QStringList Numbers(int from, int to) {
   return out;
 }
 
-QRect At(QWidget* w, int left, int top) {
-  return {QPoint(left, top), w->sizeHint()};
+// Labels are one line high in the design; the text must fit before the control beside it.
+constexpr int kLabelHeight = 13;
+QRect LabelBox(int left, int top, int rightNeighbour) {
+  return {left, top, rightNeighbour - left, kLabelHeight};
 }
 
 // Palette geometry: cards in rows of a suit, rank wildcards below them, suit wildcards to the
@@ -92,21 +101,62 @@ QRect PalettePlace(int index) {
 
 }  // namespace
 
-QFont TForm1::WindowFont(int pixelHeight) const {
-  QFont f;
-  f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                 QStringLiteral("Tahoma"), QStringLiteral("Arial"),
-                 QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
-                 QStringLiteral("DejaVu Sans")});
-  f.setStyleHint(QFont::SansSerif);
-  f.setPixelSize(pixelHeight);
-  return f;
+Placement* TForm1::Layout(QWidget* container, QSize designed, QMargins inset) {
+  auto* p = new Placement(container, designed, inset);
+  placements_.push_back(p);
+  return p;
+}
+
+QRect TForm1::PaletteRect(int index) const {
+  // Designed in the window's client area; the buttons live in "Cards".
+  const QPoint origin = GroupBox1->mapTo(this, QPoint(0, 0));
+  return Scaled(PalettePlace(index), scale_).translated(-origin);
+}
+
+void TForm1::ApplyScale(double f) {
+  scale_ = f;
+  resize(Scaled(kClientSize, f));
+  for (Placement* p : placements_) {
+    p->SetScale(f);
+    p->Apply();
+  }
+  const int handle = Scaled(kSplitterWidth, f);
+  for (QSplitter* s : {Splitter1, Splitter2}) s->setHandleWidth(handle);
+  const int top = Scaled(kGroupBox3Height, f), right = Scaled(kGroupBox5Width, f);
+  Splitter1->setSizes({top, Splitter1->height() - top - handle});
+  Splitter2->setSizes({Splitter2->width() - right - handle, right});
+  for (Placement* p : placements_) p->Apply();  // the splitters have sized their holders
+  for (ResultListBox* list : {ListBox1, ListBox2, ListBox3})
+    list->setLineHeight(Scaled(ResultListBox::kLineHeight, f));
+  for (int i = 1; i <= PaletteCount_; ++i) Palette_[i]->setGeometry(PaletteRect(i));
+}
+
+bool TForm1::WholeTaskFits() const {
+  // The widest task of 36 cards: every card of one notation.
+  int widest = 0;
+  for (const Notation n : {Notation::Ru, Notation::En}) {
+    QString task;
+    for (const CardCode& c : TablesFor(n).DeckTemplate())
+      task += FromCp1251(std::string_view(c.data(), c.size())) + QLatin1Char(' ');
+    widest = std::max(widest, Edit1->fontMetrics().horizontalAdvance(task));
+  }
+  const int frame = Edit1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, Edit1);
+  constexpr int kTextMargin = 2;  // a line edit's own, around its text
+  return widest + 2 * (frame + kTextMargin) + 1 <= Edit1->width() &&
+         Edit1->fontMetrics().height() + 2 * (frame + 1) <= Edit1->height();
+}
+
+bool TForm1::FitsAt(double f) {
+  ApplyScale(f);
+  // The result lists' lines and the combo boxes' pop-up items are one designed line high.
+  return Misfits(this).isEmpty() &&
+         fontMetrics().height() <= Scaled(ResultListBox::kLineHeight, f) && WholeTaskFits() &&
+         Form2->FitsAt(f) && Form3->FitsAt(f);
 }
 
 void TForm1::createPanels() {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Velkor calculator v") + QLatin1String(kVersion));
-  setFont(WindowFont(10));
   QPalette face = palette();
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);
@@ -115,7 +165,7 @@ void TForm1::createPanels() {
   Panel1 = Make<QFrame>(this, "Panel1");
   Panel2 = Make<QFrame>(this, "Panel2");
   for (QFrame* p : {Panel1, Panel2}) p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  auto* form = new Placement(this, kClientSize, {});
+  auto* form = Layout(this, kClientSize, {});
   form->Stick(Panel1, Align::Top, kPanel1Height);
   form->Stick(Panel2, Align::Client);
   form->Apply();
@@ -123,7 +173,7 @@ void TForm1::createPanels() {
   GroupBox1 = MakeGroup(Panel1, "GroupBox1", QStringLiteral("Cards"));
   GroupBox2 = MakeGroup(Panel1, "GroupBox2", QStringLiteral("Task (L=0/36)"));
   GroupBox6 = MakeGroup(Panel1, "GroupBox6", QStringLiteral("Settings && Controls"));
-  auto* top = new Placement(Panel1, {kClientSize.width(), kPanel1Height}, kBevel);
+  auto* top = Layout(Panel1, {kClientSize.width(), kPanel1Height}, kBevel);
   top->Stick(GroupBox1, Align::Left, 288);
   top->Stick(GroupBox2, Align::Bottom, 56);
   top->Stick(GroupBox6, Align::Client);
@@ -132,9 +182,8 @@ void TForm1::createPanels() {
 
 void TForm1::createTaskGroup() {
   QGroupBox* g = GroupBox2;
-  auto* place = new Placement(g, {617, 56}, kGroupInset);
+  auto* place = Layout(g, {617, 56}, kGroupInset);
   Edit1 = Make<TaskEdit>(g, "Edit1");
-  Edit1->setFont(WindowFont(11));
   Edit1->setMaxLength(std::numeric_limits<int>::max());  // a task file may hold a long task
   place->Place(Edit1, {7, 13, 602, 21}, kAnchorLeft | kAnchorTop | kAnchorRight);
   Button1 = MakeButton(g, "Button1", "delete selected");
@@ -157,20 +206,20 @@ void TForm1::createTaskGroup() {
 
 void TForm1::createSettings() {
   QGroupBox* g = GroupBox6;
-  auto* place = new Placement(g, {329, 135}, kGroupInset);
+  auto* place = Layout(g, {329, 135}, kGroupInset);
   Label7 = MakeLabel(g, "Label7", "GM:");
-  place->Place(Label7, At(Label7, 4, 19));
+  place->Place(Label7, LabelBox(4, 19, 25));
   ComboBox7 = MakeCombo(g, "ComboBox7", {QStringLiteral("Random"), QStringLiteral("Full")},
                         QStringLiteral("Random"));
   ComboBox7->setEnabled(false);
   place->Place(ComboBox7, {25, 16, 65, kComboHeight});
   Label8 = MakeLabel(g, "Label8", "RV:");
-  place->Place(Label8, At(Label8, 96, 19));
+  place->Place(Label8, LabelBox(96, 19, 116));
   ComboBox8 = MakeCombo(g, "ComboBox8", {QStringLiteral("One"), QStringLiteral("Many")},
                         QStringLiteral("One"));
   place->Place(ComboBox8, {116, 16, 49, kComboHeight});
   Label5 = MakeLabel(g, "Label5", "Defs:");
-  place->Place(Label5, At(Label5, 172, 19));
+  place->Place(Label5, LabelBox(172, 19, 200));
   ComboBox9 =
       MakeCombo(g, "ComboBox9", {QStringLiteral("Ru"), QStringLiteral("En")}, QStringLiteral("Ru"));
   place->Place(ComboBox9, {200, 16, 41, kComboHeight});
@@ -182,39 +231,40 @@ void TForm1::createSettings() {
   place->Apply();
 
   QGroupBox* f = GroupBox9;
+  auto* filter = Layout(f, {191, 93}, {});
   Label1 = MakeLabel(f, "Label1", "L(F) <=");
-  Label1->move(4, 19);
+  filter->Place(Label1, LabelBox(4, 19, 40));
   ComboBox1 = MakeCombo(f, "ComboBox1", Numbers(2, 36), QStringLiteral("8"));
-  ComboBox1->setGeometry(40, 16, 53, kComboHeight);
+  filter->Place(ComboBox1, {40, 16, 53, kComboHeight});
   Label4 = MakeLabel(f, "Label4", "EFL>=");
-  Label4->move(4, 41);
+  filter->Place(Label4, LabelBox(4, 41, 40));
   ComboBox4 = MakeCombo(f, "ComboBox4", Numbers(1, 35), QStringLiteral("1"));
-  ComboBox4->setGeometry(40, 38, 53, kComboHeight);
+  filter->Place(ComboBox4, {40, 38, 53, kComboHeight});
   Label2 = MakeLabel(f, "Label2", "CSI >=");
-  Label2->move(4, 63);
+  filter->Place(Label2, LabelBox(4, 63, 40));
   ComboBox3 = MakeCombo(f, "ComboBox3",
                         {QStringLiteral("3n"), QStringLiteral("1Y 2n"), QStringLiteral("2Y 1n"),
                          QStringLiteral("3Y")},
                         QStringLiteral("3n"));
-  ComboBox3->setGeometry(40, 60, 53, kComboHeight);
-  for (QLabel* l : {Label1, Label4, Label2}) l->resize(l->sizeHint());
+  filter->Place(ComboBox3, {40, 60, 53, kComboHeight});
 
   GroupBox7 = MakeGroup(f, "GroupBox7", QStringLiteral("Power transit is"));
-  GroupBox7->setGeometry(96, 8, 89, 73);
+  filter->Place(GroupBox7, {96, 8, 89, 73});
+  auto* power = Layout(GroupBox7, {89, 73}, {});
   ComboBox5 = MakeCombo(
       GroupBox7, "ComboBox5",
       {QStringLiteral("undefined"), QStringLiteral("a card"), QStringLiteral("at position")},
       QStringLiteral("undefined"));
-  ComboBox5->setGeometry(8, 16, 73, kComboHeight);
+  power->Place(ComboBox5, {8, 16, 73, kComboHeight});
   ComboBox6 = MakeCombo(GroupBox7, "ComboBox6", {}, QStringLiteral("N/A"));
   ComboBox6->setEnabled(false);
-  ComboBox6->setGeometry(8, 44, 73, kComboHeight);
+  power->Place(ComboBox6, {8, 44, 73, kComboHeight});
 }
 
 void TForm1::createResults() {
   Splitter1 = Make<QSplitter>(Panel2, "Splitter1");
   Splitter1->setOrientation(Qt::Vertical);
-  auto* panel = new Placement(Panel2, {617 + 2, 188}, kBevel);
+  auto* panel = Layout(Panel2, {617 + 2, 188}, kBevel);
   panel->Stick(Splitter1, Align::Client);
   panel->Apply();
 
@@ -234,20 +284,17 @@ void TForm1::createResults() {
   GroupBox4 = MakeGroup(holder4, "GroupBox4", QStringLiteral("RFs : 0"));
   GroupBox5 = MakeGroup(holder5, "GroupBox5", QStringLiteral("filtered RFs : 0"));
   for (QGroupBox* box : {GroupBox3, GroupBox4, GroupBox5}) {
-    auto* fill = new Placement(box->parentWidget(), {}, {});
+    auto* fill = Layout(box->parentWidget(), {}, {});
     fill->Stick(box, Align::Client);
   }
   for (QSplitter* s : {Splitter1, Splitter2}) {
-    s->setHandleWidth(3);
     s->setChildrenCollapsible(false);
     s->setStretchFactor(0, s == Splitter1 ? 0 : 1);
     s->setStretchFactor(1, s == Splitter1 ? 1 : 0);
   }
-  Splitter1->setSizes({84, 186 - 84 - 3});
-  Splitter2->setSizes({617 - 290 - 3, 290});
 
   QGroupBox* g = GroupBox3;
-  auto* place = new Placement(g, {617, 84}, kGroupInset);
+  auto* place = Layout(g, {617, 84}, kGroupInset);
   ListBox1 = Make<ResultListBox>(g, "ListBox1");
   // The list takes the room that the box gains from Splitter1.
   place->Place(ListBox1, {2, 15, 613, 44}, kAnchorLeft | kAnchorTop | kAnchorRight | kAnchorBottom);
@@ -261,7 +308,7 @@ void TForm1::createResults() {
                         QStringLiteral("250000"));
   place->Place(ComboBox2, {94, 60, 59, kComboHeight}, kAnchorLeft | kAnchorBottom);
   Label3 = MakeLabel(g, "Label3", "Autosave:");
-  place->Place(Label3, At(Label3, 346, 64), kAnchorRight | kAnchorBottom);
+  place->Place(Label3, LabelBox(346, 64, 399), kAnchorRight | kAnchorBottom);
   CheckBox1 = Make<QCheckBox>(g, "CheckBox1");
   CheckBox1->setText(QStringLiteral("all"));
   place->Place(CheckBox1, {399, 65, 439 - 399, 17}, kAnchorRight | kAnchorBottom);
@@ -275,7 +322,7 @@ void TForm1::createResults() {
   for (auto [box, list, name] : {std::tuple{GroupBox4, &ListBox2, "ListBox2"},
                                  std::tuple{GroupBox5, &ListBox3, "ListBox3"}}) {
     *list = Make<ResultListBox>(box, name);
-    auto* fill = new Placement(box, box->size(), kGroupInset);
+    auto* fill = Layout(box, {}, kGroupInset);
     fill->Stick(*list, Align::Client);
     fill->Apply();
   }
@@ -296,14 +343,14 @@ void TForm1::BuildPalette(bool create) {
   for (int i = 1; i <= kPaletteCount; ++i) {
     ++PaletteCount_;
     if (create) {
-      Palette_[i] = new QPushButton(this);
+      Palette_[i] = new QPushButton(GroupBox1);
       Palette_[i]->setObjectName(QStringLiteral("Palette%1").arg(i));
       Palette_[i]->setAutoDefault(false);
       Palette_[i]->setFocusPolicy(Qt::TabFocus);
       connect(Palette_[i], &QPushButton::clicked, this, [this, i] { AddTaskCard(Palette_[i]); });
     }
     QPushButton* b = Palette_[i];
-    b->setGeometry(PalettePlace(i));
+    b->setGeometry(PaletteRect(i));
     b->setEnabled(true);
     b->setVisible(true);
     b->raise();

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "ui/scale.h"
+
 namespace velkor {
 
 Placement::Placement(QWidget* container, QSize designed, QMargins clientInset)
@@ -12,7 +14,7 @@ Placement::Placement(QWidget* container, QSize designed, QMargins clientInset)
 
 void Placement::Place(QWidget* child, QRect designed, unsigned anchors) {
   anchored_.push_back({child, designed, anchors});
-  child->setGeometry(designed);
+  child->setGeometry(Scaled(designed, scale_));
 }
 
 void Placement::Stick(QWidget* child, Align align, int extent) {
@@ -28,27 +30,31 @@ void Placement::Apply() {
   const QSize size = container_->size();
   // Top children first, then bottom, left and right ones, each in the order given; what is left
   // goes to the Client child.
-  QRect free = QRect(QPoint(0, 0), size).marginsRemoved(inset_);
+  const double f = scale_;
+  const QMargins inset(Scaled(inset_.left(), f), Scaled(inset_.top(), f), Scaled(inset_.right(), f),
+                       Scaled(inset_.bottom(), f));
+  QRect free = QRect(QPoint(0, 0), size).marginsRemoved(inset);
   const Stuck* client = nullptr;
   for (const Align pass : {Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client}) {
     for (const Stuck& s : stuck_) {
       if (s.align != pass) continue;
+      const int extent = Scaled(s.extent, f);
       switch (s.align) {
         case Align::Top:
-          s.child->setGeometry(free.left(), free.top(), free.width(), s.extent);
-          free.setTop(free.top() + s.extent);
+          s.child->setGeometry(free.left(), free.top(), free.width(), extent);
+          free.setTop(free.top() + extent);
           break;
         case Align::Bottom:
-          s.child->setGeometry(free.left(), free.bottom() + 1 - s.extent, free.width(), s.extent);
-          free.setBottom(free.bottom() - s.extent);
+          s.child->setGeometry(free.left(), free.bottom() + 1 - extent, free.width(), extent);
+          free.setBottom(free.bottom() - extent);
           break;
         case Align::Left:
-          s.child->setGeometry(free.left(), free.top(), s.extent, free.height());
-          free.setLeft(free.left() + s.extent);
+          s.child->setGeometry(free.left(), free.top(), extent, free.height());
+          free.setLeft(free.left() + extent);
           break;
         case Align::Right:
-          s.child->setGeometry(free.right() + 1 - s.extent, free.top(), s.extent, free.height());
-          free.setRight(free.right() - s.extent);
+          s.child->setGeometry(free.right() + 1 - extent, free.top(), extent, free.height());
+          free.setRight(free.right() - extent);
           break;
         case Align::Client:
           client = &s;
@@ -58,10 +64,11 @@ void Placement::Apply() {
   }
   if (client != nullptr) client->child->setGeometry(free);
 
-  const int dw = size.width() - designed_.width();
-  const int dh = size.height() - designed_.height();
+  const QSize designed = Scaled(designed_, f);
+  const int dw = size.width() - designed.width();
+  const int dh = size.height() - designed.height();
   for (const Anchored& a : anchored_) {
-    QRect r = a.designed;
+    QRect r = Scaled(a.designed, f);
     const bool left = a.anchors & kAnchorLeft, right = a.anchors & kAnchorRight;
     const bool top = a.anchors & kAnchorTop, bottom = a.anchors & kAnchorBottom;
     if (right && left)

@@ -1,7 +1,7 @@
 #pragma once
-// Places the children of a container the way the window was designed at 96 dpi: a child either
-// sticks to one side of the container (or fills what the others leave), or keeps its designed
-// distances to the sides it is anchored to while the container changes size.
+// Places the children of a container the way the window was designed at 96 dpi, times a scale: a
+// child either sticks to one side of the container (or fills what the others leave), or keeps its
+// designed distances to the sides it is anchored to while the container changes size.
 #include <QMargins>
 #include <QObject>
 #include <QRect>
@@ -28,6 +28,8 @@ class Placement : public QObject {
   // A child along one side (height for Top/Bottom, width for Left/Right) or filling the rest.
   void Stick(QWidget* child, Align align, int extent = 0);
 
+  // Lays the children out at the design times `f`.
+  void SetScale(double f) { scale_ = f; }
   void Apply();
 
  protected:
@@ -47,6 +49,7 @@ class Placement : public QObject {
   QWidget* container_;
   QSize designed_;
   QMargins inset_;
+  double scale_ = 1.0;
   std::vector<Anchored> anchored_;
   std::vector<Stuck> stuck_;
 };

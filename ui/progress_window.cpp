@@ -5,16 +5,21 @@
 #include <QProgressBar>
 
 #include "ui/placement.h"
+#include "ui/scale.h"
 
 namespace velkor {
+namespace {
+
+constexpr QSize kClient(288, 22);
+
+}  // namespace
 
 TForm2::TForm2(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                          Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Calculating variants. Please, stand by..."));
-  const QSize client(288, 22);
-  setFixedSize(client);
+  setFixedSize(kClient);
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -22,14 +27,30 @@ TForm2::TForm2(QWidget* owner)
   ProgressBar1 = new QProgressBar(Panel1);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setRange(0, 100);
-  ProgressBar1->setTextVisible(false);
+  ProgressBar1->setTextVisible(true);
+  ProgressBar1->setFormat(QStringLiteral("%p%"));
+  ProgressBar1->setAlignment(Qt::AlignCenter);
 
-  auto* form = new Placement(this, client, {});
-  form->Stick(Panel1, Align::Client);
-  form->Apply();
-  auto* panel = new Placement(Panel1, client, {1, 1, 1, 1});
-  panel->Stick(ProgressBar1, Align::Client);
-  panel->Apply();
+  form_ = new Placement(this, kClient, {});
+  form_->Stick(Panel1, Align::Client);
+  form_->Apply();
+  panel_ = new Placement(Panel1, kClient, {1, 1, 1, 1});
+  panel_->Stick(ProgressBar1, Align::Client);
+  panel_->Apply();
+  FitsAt(SmallestScale([this](double f) { return FitsAt(f); }));
+}
+
+bool TForm2::FitsAt(double f) {
+  scale_ = f;
+  setFixedSize(Scaled(kClient, f));
+  for (Placement* p : {form_, panel_}) {
+    p->SetScale(f);
+    p->Apply();
+  }
+  const QFontMetrics fm = ProgressBar1->fontMetrics();
+  constexpr int kBarFrame = 2;
+  return fm.horizontalAdvance(QStringLiteral("100%")) + 2 * kBarFrame <= ProgressBar1->width() &&
+         fm.height() + 2 * kBarFrame <= ProgressBar1->height();
 }
 
 void TForm2::Show() {

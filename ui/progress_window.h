@@ -9,6 +9,8 @@ class QProgressBar;
 
 namespace velkor {
 
+class Placement;
+
 class TForm2 : public QWidget, public Progress {
   Q_OBJECT
 
@@ -22,8 +24,17 @@ class TForm2 : public QWidget, public Progress {
   int Position() const override;
   void Close() override;
 
+  // Lays the window out at the design times `f` and tells whether the bar's text then fits.
+  bool FitsAt(double f);
+  double Scale() const { return scale_; }
+
   QFrame* Panel1;
   QProgressBar* ProgressBar1;
+
+ private:
+  Placement* form_;
+  Placement* panel_;
+  double scale_ = 1.0;
 };
 
 }  // namespace velkor

@@ -1,5 +1,6 @@
 #include "ui/about_window.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include "engine/version.h"
+#include "ui/scale.h"
 
 using velkor::TForm3;
 
@@ -76,21 +78,24 @@ void AboutWindowTest::places() {
   auto* w = form.findChild<QWidget*>(control);
   QVERIFY(w);
   QCOMPARE(w->parentWidget(), &form);
-  QCOMPARE(w->pos(), expected.topLeft());
-  if (!expected.size().isEmpty()) QCOMPARE(w->size(), expected.size());
+  const QRect scaled = velkor::Scaled(expected, form.Scale());
+  QCOMPARE(w->pos(), scaled.topLeft());
+  if (!expected.size().isEmpty()) QCOMPARE(w->size(), scaled.size());
 }
 
 void AboutWindowTest::fixedSizeDialog() {
   TForm3 form;
-  QCOMPARE(form.size(), QSize(417, 152));
-  QCOMPARE(form.minimumSize(), QSize(417, 152));
-  QCOMPARE(form.maximumSize(), QSize(417, 152));
+  QVERIFY(form.Scale() >= 1.0);
+  const QSize size = velkor::Scaled(QSize(417, 152), form.Scale());
+  QCOMPARE(form.size(), size);
+  QCOMPARE(form.minimumSize(), size);
+  QCOMPARE(form.maximumSize(), size);
   QVERIFY(!(form.windowFlags() & Qt::WindowMinimizeButtonHint));
   QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
   QCOMPARE(form.Panel1->frameShape(), QFrame::Panel);
   QCOMPARE(form.Panel1->frameShadow(), QFrame::Sunken);
   QCOMPARE(form.Image1->parentWidget(), form.Panel1);
-  QCOMPARE(form.Image1->geometry(), QRect(1, 1, 174, 120));
+  QCOMPARE(form.Image1->geometry(), velkor::Scaled(QRect(1, 1, 174, 120), form.Scale()));
 }
 
 void AboutWindowTest::labelsFitTheWindow() {
@@ -104,11 +109,25 @@ void AboutWindowTest::labelsFitTheWindow() {
 }
 
 void AboutWindowTest::titleFont() {
+  // The desktop's font, the title as much larger as designed (19 against 11 pixels) and bold.
   TForm3 form;
-  QVERIFY(form.Label1->font().bold());
-  QCOMPARE(form.Label1->font().pixelSize(), 19);
-  QCOMPARE(form.Label2->font().pixelSize(), 11);
+  const QFont desktop = QApplication::font();
+  QCOMPARE(form.Label2->font().family(), desktop.family());
+  QCOMPARE(form.Label2->font().pointSizeF(), desktop.pointSizeF());
   QVERIFY(!form.Label2->font().bold());
+  QVERIFY(form.Label1->font().bold());
+  QCOMPARE(form.Label1->font().pointSizeF(), desktop.pointSizeF() * 19 / 11);
+  // A larger desktop font makes a larger window that still shows every text whole.
+  QFont large = desktop;
+  large.setPointSize(desktop.pointSize() * 2);
+  QApplication::setFont(large);
+  TForm3 larger;
+  QApplication::setFont(desktop);
+  QVERIFY(larger.Scale() > form.Scale());
+  for (QLabel* label : {larger.Label1, larger.Label3, larger.Label4, larger.Label5})
+    QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width() &&
+                 larger.rect().contains(label->geometry()),
+             qPrintable(label->objectName()));
 }
 
 void AboutWindowTest::pictureIsDrawn() {

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
 #include <QtTest>
@@ -13,6 +14,7 @@
 #include "ui/about_window.h"
 #include "ui/controls.h"
 #include "ui/progress_window.h"
+#include "ui/scale.h"
 
 using namespace velkor;
 using namespace velkor::testing;
@@ -144,9 +146,33 @@ void MainWindowTest::startUpControls() {
   }
 }
 
+namespace {
+
+// The designed rectangle at the window's scale, give or take the pixel that rounding moves an edge.
+bool Near(const QRect& actual, const QRect& designed, double f) {
+  const QRect want = Scaled(designed, f);
+  return std::abs(actual.left() - want.left()) <= 1 && std::abs(actual.top() - want.top()) <= 1 &&
+         std::abs(actual.right() - want.right()) <= 1 &&
+         std::abs(actual.bottom() - want.bottom()) <= 1;
+}
+
+#define QVERIFY_NEAR(widget, designed, f)                                                          \
+  QVERIFY2(Near((widget)->geometry(), designed, f), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5") \
+                                                                   .arg((widget)->objectName())    \
+                                                                   .arg((widget)->x())             \
+                                                                   .arg((widget)->y())             \
+                                                                   .arg((widget)->width())         \
+                                                                   .arg((widget)->height())))
+
+}  // namespace
+
 void MainWindowTest::startUpWindow() {
   Window w;
-  QCOMPARE(w->size(), QSize(619, 381));
+  const double f = w->Scale();
+  QVERIFY(f >= 1.0);
+  // The designed size at the window's scale, as far as the screen has room for it.
+  const QSize designed = Scaled(QSize(619, 381), f);
+  QCOMPARE(w->size(), designed.boundedTo(w->screen()->availableGeometry().size()));
   QCOMPARE(w->PaletteCount(), 51);
   QVERIFY(DisabledCaptions(*w.form).isEmpty());
   QVERIFY(!w->Running());
@@ -156,27 +182,31 @@ void MainWindowTest::startUpWindow() {
   QVERIFY(w->Form2 != nullptr && !w->Form2->isVisible());
   QVERIFY(w->Form3 != nullptr && !w->Form3->isVisible());
   // Designed places inside the resizable window.
-  QCOMPARE(w->Panel1->geometry(), QRect(0, 0, 619, 193));
-  QCOMPARE(w->GroupBox1->geometry(), QRect(1, 1, 288, 135));
-  QCOMPARE(w->GroupBox2->geometry(), QRect(1, 136, 617, 56));
-  QCOMPARE(w->Edit1->geometry(), QRect(7, 13, 602, 21));
-  QCOMPARE(w->Button7->geometry(), QRect(538, 39, 72, 14));
-  QCOMPARE(w->GroupBox3->height(), 84);
-  QCOMPARE(w->GroupBox5->width(), 290);
+  w->resize(designed);
+  QVERIFY_NEAR(w->Panel1, QRect(0, 0, 619, 193), f);
+  QVERIFY_NEAR(w->GroupBox1, QRect(1, 1, 288, 135), f);
+  QVERIFY_NEAR(w->GroupBox2, QRect(1, 136, 617, 56), f);
+  QVERIFY_NEAR(w->Edit1, QRect(7, 13, 602, 21), f);
+  QVERIFY_NEAR(w->Button7, QRect(538, 39, 72, 14), f);
+  QVERIFY(std::abs(w->GroupBox3->height() - Scaled(84, f)) <= 1);
+  QVERIFY(std::abs(w->GroupBox5->width() - Scaled(290, f)) <= 1);
   // A larger window: anchored controls follow their sides, the results get the room.
-  w->resize(1000, 600);
-  QCOMPARE(w->Panel1->height(), 193);
-  QCOMPARE(w->Edit1->geometry(), QRect(7, 13, 602 + 381, 21));
-  QCOMPARE(w->Button7->geometry(), QRect(538 + 381, 39, 72, 14));
-  QCOMPARE(w->Button8->x(), 272 + 381);
-  QCOMPARE(w->GroupBox3->height(), 84);
-  QCOMPARE(w->GroupBox5->width(), 290);
-  QCOMPARE(w->GroupBox4->height(), 600 - 193 - 2 - 84 - 3);
+  const QSize more(381, 219);
+  w->resize(designed + more);
+  QVERIFY(std::abs(w->Panel1->height() - Scaled(193, f)) <= 1);
+  QVERIFY(Near(w->Edit1->geometry().adjusted(0, 0, -more.width(), 0), QRect(7, 13, 602, 21), f));
+  QVERIFY(Near(w->Button7->geometry().translated(-more.width(), 0), QRect(538, 39, 72, 14), f));
+  QVERIFY(std::abs(w->Button8->x() - more.width() - Scaled(272, f)) <= 1);
+  QVERIFY(std::abs(w->GroupBox3->height() - Scaled(84, f)) <= 1);
+  QVERIFY(std::abs(w->GroupBox5->width() - Scaled(290, f)) <= 1);
+  QCOMPARE(w->GroupBox4->height(),
+           w->Splitter1->height() - w->GroupBox3->height() - w->Splitter1->handleWidth());
   // Splitter1 gives GroupBox3 more height; its list and bottom row follow.
   const int listHeight = w->ListBox1->height();
   const int buttonTop = w->Button6->y();
-  w->Splitter1->setSizes({134, w->Splitter1->height() - 134 - 3});
-  QCOMPARE(w->GroupBox3->height(), 134);
+  const int taller = w->GroupBox3->height() + 50;
+  w->Splitter1->setSizes({taller, w->Splitter1->height() - taller - w->Splitter1->handleWidth()});
+  QCOMPARE(w->GroupBox3->height(), taller);
   QCOMPARE(w->ListBox1->height(), listHeight + 50);
   QCOMPARE(w->Button6->y(), buttonTop + 50);
 }
@@ -207,8 +237,10 @@ void MainWindowTest::paletteGeometry() {
   Window w;
   QPushButton* b = w->Palette(index);
   QCOMPARE(b->text(), caption);
-  QCOMPARE(b->parentWidget(), w.form.get());
-  QCOMPARE(b->geometry(), QRect(topLeft, QSize(24, 16)));
+  // Inside "Cards", at the designed place of the window's client area.
+  QCOMPARE(b->parentWidget(), w->GroupBox1);
+  QCOMPARE(QRect(b->mapTo(w.form.get(), QPoint(0, 0)), b->size()),
+           Scaled(QRect(topLeft, QSize(24, 16)), w->Scale()));
   QCOMPARE(b->font().bold(), bold);
   QVERIFY(b->isVisible());
 }

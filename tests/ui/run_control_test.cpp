@@ -12,6 +12,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/controls.h"
 #include "ui/progress_window.h"
+#include "ui/scale.h"
 
 using namespace velkor;
 using namespace velkor::testing;
@@ -245,7 +246,7 @@ void RunControlTest::progressWindowFillsDuringTheBuild() {
   Window w;
   QCOMPARE(w->Form2->windowTitle(), QStringLiteral("Calculating variants. Please, stand by..."));
   QVERIFY(w->Form2->windowFlags() & Qt::WindowStaysOnTopHint);
-  QCOMPARE(w->Form2->size(), QSize(288, 22));
+  QCOMPARE(w->Form2->size(), Scaled(QSize(288, 22), w->Scale()));
   ClickPalette(*w.form, {U("**"), U("Тб"), U("**")});  // 36 layouts, block 1 moves 35 times
   DuringStep during(*w.form);
   QTest::mouseClick(w->Button2, Qt::LeftButton);

@@ -1,0 +1,145 @@
+#include "ui/scale.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace velkor {
+namespace {
+
+// A line edit keeps this much room on each side of its text, and one pixel for the cursor.
+constexpr int kLineEditMargin = 2;
+
+bool Fits(const QFontMetrics& fm, const QString& text, const QRect& room) {
+  const QString shown = QString(text).remove(QLatin1Char('&'));  // mnemonics are not drawn
+  return fm.horizontalAdvance(shown) <= room.width() && fm.height() <= room.height();
+}
+
+QRect ButtonRoom(const QAbstractButton* b) {
+  if (const auto* check = qobject_cast<const QCheckBox*>(b)) {
+    QStyleOptionButton o;
+    o.initFrom(check);
+    o.rect = check->rect();
+    o.text = check->text();
+    return check->style()->subElementRect(QStyle::SE_CheckBoxContents, &o, check);
+  }
+  QStyleOptionButton o;
+  o.initFrom(b);
+  o.rect = b->rect();
+  if (const auto* push = qobject_cast<const QPushButton*>(b); push && push->autoDefault())
+    o.features |= QStyleOptionButton::AutoDefaultButton;
+  return b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b);
+}
+
+QRect ComboRoom(const QComboBox* c) {
+  QStyleOptionComboBox o;
+  o.initFrom(c);
+  o.rect = c->rect();
+  o.editable = c->isEditable();
+  o.frame = c->hasFrame();
+  QRect room = c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c);
+  if (const QLineEdit* edit = c->lineEdit())
+    room = room.marginsRemoved(edit->textMargins())
+               .adjusted(kLineEditMargin, 0, -kLineEditMargin - 1, 0);
+  return room;
+}
+
+}  // namespace
+
+int Scaled(int designed, double f) {
+  return static_cast<int>(std::lround(designed * f));
+}
+
+QRect Scaled(const QRect& designed, double f) {
+  const int left = Scaled(designed.left(), f), top = Scaled(designed.top(), f);
+  return {left, top, Scaled(designed.left() + designed.width(), f) - left,
+          Scaled(designed.top() + designed.height(), f) - top};
+}
+
+QSize Scaled(const QSize& designed, double f) {
+  return {Scaled(designed.width(), f), Scaled(designed.height(), f)};
+}
+
+double SmallestScale(const std::function<bool(double)>& fits) {
+  for (double f = 1.0; f < kMaxScale; f += kScaleStep)
+    if (fits(f)) return f;
+  return kMaxScale;
+}
+
+bool TextFits(const QWidget* widget) {
+  const QFontMetrics fm = widget->fontMetrics();
+  if (const auto* label = qobject_cast<const QLabel*>(widget))
+    return label->pixmap().isNull() ? Fits(fm, label->text(), label->contentsRect()) : true;
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+    return Fits(fm, button->text(), ButtonRoom(button));
+  if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
+    QStyleOptionGroupBox o;
+    o.initFrom(group);
+    o.rect = group->rect();
+    o.text = group->title();
+    o.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect label =
+        group->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, group);
+    if (!group->rect().contains(label) ||
+        fm.horizontalAdvance(group->title().trimmed().remove(QLatin1Char('&'))) > label.width())
+      return false;
+    // Nothing inside the box runs over its caption.
+    for (const QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (!child->isHidden() && child->geometry().intersects(label)) return false;
+    return true;
+  }
+  if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+    const QRect room = ComboRoom(combo);
+    if (!Fits(fm, combo->currentText(), room)) return false;
+    for (int i = 0; i < combo->count(); ++i)
+      if (!Fits(fm, combo->itemText(i), room)) return false;
+  }
+  return true;
+}
+
+QStringList Misfits(const QWidget* root) {
+  QStringList out;
+  QList<const QWidget*> all{root};
+  for (const QWidget* w : root->findChildren<QWidget*>()) all << w;
+  for (const QWidget* w : all) {
+    if (w->window() != root->window()) continue;  // another window fits on its own
+    if (!TextFits(w)) out << w->objectName();
+  }
+  return out;
+}
+
+namespace {
+
+QRect FreeArea(const QWidget* window) {
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+}  // namespace
+
+QSize CappedToScreen(const QWidget* window, QSize scaled) {
+  const QRect free = FreeArea(window);
+  return free.isEmpty() ? scaled : scaled.boundedTo(free.size());
+}
+
+QPoint OnScreen(const QWidget* window, QPoint designed) {
+  const QRect free = FreeArea(window);
+  if (free.isEmpty()) return designed;
+  return {std::max(free.left(), std::min(designed.x(), free.right() + 1 - window->width())),
+          std::max(free.top(), std::min(designed.y(), free.bottom() + 1 - window->height()))};
+}
+
+}  // namespace velkor
