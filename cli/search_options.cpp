@@ -34,6 +34,9 @@ void AddSearchOptions(CLI::App& search, SearchOptions& o) {
       "--print", o.print,
       "Standard output: filtered (fold lines of results that pass), all (both lines of "
       "every result) or none");
+  search.add_option("--shuffle", o.shuffle,
+                    "uniform (one Fisher-Yates shuffle, the default) or swaps (the window's 1000 "
+                    "random swaps, its random stream exactly)");
   search.add_option("--seed", o.seed,
                     "Seed of the random source; with --threads 1 a run repeats itself");
   search.add_option("--threads", o.threads, "Number of searchers (default: the number of cores)");

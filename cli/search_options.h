@@ -27,6 +27,7 @@ struct SearchOptions {
   std::optional<std::string> steps, results, filtered, seconds;
   std::string print = "filtered";
   std::optional<std::string> seed;
+  std::string shuffle = "uniform";
   std::optional<std::string> threads;
   std::optional<std::string> stats;  // file for the run's statistics, written at its end
 };

@@ -186,6 +186,7 @@ int Run(const RunPlan& plan) {
   for (int k = 0; k < plan.threads; ++k) {
     engines.push_back(std::make_unique<Engine>(SeedFor(plan, k), variants));
     engines.back()->SetNotation(plan.notation);
+    engines.back()->SetShuffle(plan.shuffle);
   }
   SilentProgress progress;
   engines[0]->BuildVariants(plan.task, progress);

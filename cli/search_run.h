@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/cli_front_end.h"
+#include "engine/deal.h"
 #include "engine/notation.h"
 
 namespace velkor::cli {
@@ -17,6 +18,7 @@ struct RunPlan {
   PrintMode print = PrintMode::Filtered;
   int threads = 1;
   std::optional<std::uint64_t> seed;
+  Shuffle shuffle = Shuffle::Uniform;
   std::optional<std::int64_t> steps, results, filtered;
   std::optional<double> seconds;
   std::optional<std::string> statsFile;

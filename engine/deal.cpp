@@ -66,6 +66,15 @@ void ShuffleChain(CardChain& chain, Random& random) {
   chain = local;
 }
 
+void ShuffleUniform(CardChain& chain, Random& random) {
+  CardChain local = chain;
+  Random rng = random;
+  for (int p = kDeckSize; p >= 2; --p)
+    std::swap(local[p], local[1 + static_cast<int>(rng.Draw(static_cast<std::uint32_t>(p)))]);
+  random = rng;
+  chain = local;
+}
+
 int PlacedFlag(const PlacedFlags& flags, const NotationTables& tables, CardCode code) {
   const Card c = tables.DeckIndex(code);
   return c == kNoCard ? -1 : flags[c];

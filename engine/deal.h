@@ -13,8 +13,15 @@ namespace velkor {
 // Entry t is 1 when the current deal moved card DeckTemplate[t] to a task target.
 using PlacedFlags = std::array<std::uint8_t, kDeckSize>;
 
+// How a deal mixes the ordered deck: the window's 1000 swaps, or one uniform shuffle.
+enum class Shuffle { Swaps, Uniform };
+
 // 1000 swaps of positions p and q, each 1 + a draw for 36, p drawn before q.
 void ShuffleChain(CardChain& chain, Random& random);
+
+// Fisher-Yates: for p = 36 down to 2, swap position p with 1 + a draw for p. 35 unbiased draws,
+// every order of the 36 positions equally likely.
+void ShuffleUniform(CardChain& chain, Random& random);
 
 // The placed flag of the first DeckTemplate entry equal to the code, or -1.
 int PlacedFlag(const PlacedFlags& flags, const NotationTables& tables, CardCode code);

@@ -7,7 +7,11 @@ Engine::Engine(std::uint64_t seed, std::filesystem::path variantsFile)
 
 bool Engine::Deal() {
   InitChain();
-  ShuffleChain();
+  if (shuffle_ == Shuffle::Uniform) {
+    velkor::ShuffleUniform(chain_, random_);
+  } else {
+    ShuffleChain();
+  }
   const bool fits = PlaceTaskCards();
   chainBefore_ = chain_;
   FoldChain();

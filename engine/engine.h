@@ -24,9 +24,13 @@ class Engine {
   void SetNotation(Notation n) { tables_ = &TablesFor(n); }
   const NotationTables& Tables() const { return *tables_; }
 
-  // One deal as the search step makes it: InitChain, ShuffleChain, PlaceTaskCards, copy to
-  // ChainBefore, FoldChain, copy to ChainAfter. Returns whether the deal fits the task.
+  // One deal as the search step makes it: InitChain, ShuffleChain (or the uniform shuffle),
+  // PlaceTaskCards, copy to ChainBefore, FoldChain, copy to ChainAfter. Returns whether the deal
+  // fits the task.
   bool Deal();
+  // The window deals with the 1000 swaps; the command line may choose the uniform shuffle.
+  void SetShuffle(Shuffle shuffle) { shuffle_ = shuffle; }
+  Shuffle shuffle() const { return shuffle_; }
 
   // A chain dealt by the enumeration, already folded: it stands as if Deal had made it.
   void TakeDealt(const CardChain& dealt, const FoldState& fold) {
@@ -69,6 +73,7 @@ class Engine {
   PlacedFlags placed_{};
   Layouts layouts_;
   Random random_;
+  Shuffle shuffle_ = Shuffle::Swaps;
 };
 
 }  // namespace velkor

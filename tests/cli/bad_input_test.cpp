@@ -117,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"SecondsExponent", Search({"--seconds", "1e99"})},
         BadInput{"SecondsTooMany", Search({"--seconds", "99999999999"})},
         BadInput{"SecondsTrailingDot", Search({"--seconds", "1."})},
+        BadInput{"ShuffleUnknown", Search({"--shuffle", "sattolo"})},
+        BadInput{"ShuffleLetterCase", Search({"--shuffle", "Uniform"})},
         BadInput{"SeedNegative", Search({"--seed=-1"})},
         BadInput{"SeedPastSixtyFourBits", Search({"--seed", "18446744073709551616"})}),
     [](const auto& p) { return std::string(p.param.name); });

@@ -4,6 +4,8 @@
 #include <regex>
 #include <thread>
 
+#include "engine/engine.h"
+#include "search/search_step.h"
 #include "tests/cli/cli_support.h"
 #include "tests/support/code_page.h"
 
@@ -116,6 +118,42 @@ TEST(SearchCommandTest, SeededRunRepeatsAndItsLogsAgreeWithItsOutput) {
   EXPECT_EQ(r2.out, r.out) << "the same seed repeats the run";
   EXPECT_EQ(testing::ReadFile(again.path() / "vkrs_a.log"),
             testing::ReadFile(dir.path() / "vkrs_a.log"));
+}
+
+// "--shuffle swaps" deals the window's random stream: the same seed gives the lines of a search
+// made in this process with the window's shuffle; the default uniform shuffle deals others.
+TEST(SearchCommandTest, SwapsShuffleRepeatsTheWindowsStreamUniformDealsAnother) {
+  constexpr int kSteps = 60;
+  testing::ScratchWorkDir dir;
+  Engine engine(9, dir.path() / "variants");
+  engine.SetNotation(Notation::En);
+  PlainFrontEnd frontEnd;
+  frontEnd.texts[Setting::Edit1] = "** ";
+  frontEnd.texts[Setting::ComboBox1] = "36";
+  Search search(engine, frontEnd);
+  for (int k = 0; k < kSteps; ++k) search.SearchStep();
+  std::vector<std::string> window;  // oldest first, chain line then fold line
+  const auto& chains = frontEnd.lists[0];
+  const auto& folds = frontEnd.lists[1];
+  for (std::size_t k = chains.size(); k-- > 0;) {
+    window.push_back(chains[k]);
+    window.push_back(folds[k]);
+  }
+  ASSERT_GT(window.size(), 10u);
+
+  testing::Cli cli;
+  auto run = [&](const char* shuffle) {
+    const testing::CliRun r = cli.Run({"search", "** ", "--defs", "En", "--threads", "1", "--seed",
+                                       "9", "--steps", std::to_string(kSteps), "--lf", "36",
+                                       "--print", "all", "--shuffle", shuffle});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return Lines(r.out);
+  };
+  EXPECT_EQ(run("swaps"), window);
+  const std::vector<std::string> uniform = run("uniform");
+  ASSERT_FALSE(uniform.empty());
+  EXPECT_NE(uniform.front(), window.front());
+  EXPECT_EQ(run("uniform"), uniform) << "seeded, the uniform shuffle repeats itself too";
 }
 
 TEST(SearchCommandTest, ThreadsNumberTheirResultsUniquelyInLogOrder) {
