@@ -23,6 +23,26 @@ TEST(ShuffleUniformTest, SwapsEachPositionFromTheTopWithOneBelowOrItself) {
   EXPECT_EQ(random.Draw(1u << 30), twin.Draw(1u << 30)) << "exactly 35 draws";
 }
 
+// Seeded uniform shuffles written out, in En codes: a changed random stream or shuffle shows here.
+TEST(ShuffleUniformTest, SeededShufflesAreTheWrittenOutChains) {
+  const struct {
+    std::uint64_t seed;
+    const char* chain;
+  } rows[] = {
+      {1, "Ac 8h Kh Js 8c 6s 9h Ah 9c Ks Kc 7d 7c 9d Qd Jc Qh Xs 6h Jd As Qs Xh Xd 9s 7h 6c Kd 8d Xc "
+          "Jh 7s Ad 6d Qc 8s"},
+      {5, "9c 6s Qc 7s Qd Js 6h 6d Xh Xs Ah Xc 8h 9s Jd Kc 6c Qh Qs 8s Kd As 8d 9d Jh Ks Xd Ad Jc Ac "
+          "8c 9h 7c Kh 7d 7h"},
+  };
+  for (const auto& row : rows) {
+    CardChain chain;
+    InitChain(chain);
+    Random random(row.seed);
+    ShuffleUniform(chain, random);
+    EXPECT_EQ(testing::TextOf(chain, Notation::En), row.chain) << "seed " << row.seed;
+  }
+}
+
 // Upper quantile of the chi-square distribution with k degrees of freedom (Wilson-Hilferty),
 // for a standard normal quantile z.
 double ChiSquareQuantile(double k, double z) {
