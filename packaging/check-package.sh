@@ -58,6 +58,7 @@ expected=(
 )
 [[ -f $src/docs/screenshot.png ]] && expected+=(./usr/share/doc/velkor/docs/screenshot.png)
 [[ $ships_overrides == yes ]] && expected+=("$overrides")
+[[ -f $src/docs/statistics.png ]] && expected+=(./usr/share/doc/velkor/docs/statistics.png)
 if [[ $window == yes ]]; then
   expected+=(
     ./usr/bin/velkor

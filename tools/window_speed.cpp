@@ -1,5 +1,6 @@
-// How fast the window searches in Run mode on "** " with its initial settings, against bare
-// search steps on one thread in the same run; and how soon a click on "Stop" takes effect.
+// How fast the window searches in Run mode on "** " with its initial settings, with the statistics
+// window closed and open, against bare search steps on one thread in the same run; and how soon a
+// click on "Stop" takes effect.
 // Runs on the offscreen platform in a scratch working directory: velkor-window-speed [seconds]
 #include <QApplication>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include "search/search_step.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
+#include "ui/statistics_window.h"
 
 namespace velkor {
 namespace {
@@ -121,11 +123,14 @@ int main(int argc, char* argv[]) {
   velkor::TForm1 form(dialogs, 1);
   form.show();
   form.AddTaskCard(form.Palette(velkor::kGapButton));
-  velkor::Measured bareTally, windowTally;
+  velkor::Measured bareTally, windowTally, statisticsTally;
   const int slices = std::max(1, static_cast<int>(seconds + 0.5));
   for (int i = 0; i < slices; ++i) {
     velkor::BareSlice(bare, seconds / slices, bareTally);
     velkor::WindowSlice(form, seconds / slices, windowTally);
+    form.ShowStatistics();
+    velkor::WindowSlice(form, seconds / slices, statisticsTally);
+    form.Form4->hide();
   }
   std::mt19937 rng(7);
   std::vector<double> latencies;
@@ -138,6 +143,9 @@ int main(int argc, char* argv[]) {
   std::printf("window in Run mode:          %10.0f deals/s over %.1f s\n", windowTally.Rate(),
               windowTally.seconds);
   std::printf("ratio window / bare:         %10.2f\n", windowTally.Rate() / bareTally.Rate());
+  std::printf("with the statistics window:  %10.0f deals/s over %.1f s\n", statisticsTally.Rate(),
+              statisticsTally.seconds);
+  std::printf("ratio with statistics / bare:%10.2f\n", statisticsTally.Rate() / bareTally.Rate());
   std::printf("Stop click to idle, %zu clicks: median %.2f ms, max %.2f ms\n", latencies.size(),
               latencies[latencies.size() / 2], latencies.back());
   return 0;
