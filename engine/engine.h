@@ -44,11 +44,8 @@ class Engine {
   bool PlaceTaskCards() {
     return velkor::PlaceTaskCards(chain_, layouts_.TaskCards(), *tables_, random_, placed_);
   }
-  int PlacedFlag(CardCode code) const { return velkor::PlacedFlag(placed_, *tables_, code); }
-  bool CanFold(int i) const { return velkor::CanFold(chain_, i); }
   void FoldChain() { velkor::FoldChain(chain_, chainBefore_, fold_); }
   int RemainingCards() const { return velkor::RemainingCards(chain_); }
-  int CountCsiYes() const { return velkor::CountCsiYes(fold_); }
 
   void BuildVariants(std::string_view task, Progress& progress) {
     layouts_.BuildVariants(task, *tables_, progress, random_);
@@ -61,7 +58,6 @@ class Engine {
   const CardChain& ChainBefore() const { return chainBefore_; }
   const CardChain& ChainAfter() const { return chainAfter_; }
   const FoldTables& Fold() const { return fold_; }
-  const PlacedFlags& Placed() const { return placed_; }
   Layouts& layouts() { return layouts_; }
   const Layouts& layouts() const { return layouts_; }
   Random& random() { return random_; }

@@ -17,15 +17,13 @@ class Progress {
 class SilentProgress : public Progress {
  public:
   void Show() override {}
-  void SetRange(int, int maximum) override { maximum_ = maximum; }
+  void SetRange(int, int) override {}
   void SetPosition(int position) override { position_ = position; }
   int Position() const override { return position_; }
   void Close() override {}
-  int Maximum() const { return maximum_; }
 
  private:
   int position_ = 0;
-  int maximum_ = 0;
 };
 
 }  // namespace velkor

@@ -78,10 +78,4 @@ void Logs::CloseQuietly() noexcept {
   }
 }
 
-bool Logs::AnyOpen() const {
-  for (const LogFile& f : files_)
-    if (f.IsOpen()) return true;
-  return false;
-}
-
 }  // namespace velkor

@@ -48,7 +48,6 @@ class Logs {
   void CloseAll();
   // Closes every open log, ignoring failures (for a step that is already ending with an error).
   void CloseQuietly() noexcept;
-  bool AnyOpen() const;
 
   void Write(Log log, std::string_view line) { WriteLog(files_[static_cast<int>(log)], line); }
   const LogFile& operator[](Log log) const { return files_[static_cast<int>(log)]; }

@@ -74,7 +74,7 @@ Search::Search(Engine& engine, FrontEnd& frontEnd, SharedResults& shared)
 Search::~Search() = default;
 
 void Search::SearchStep() {
-  // 1, 2.
+  // 1, 2. A step under way is not entered again; StepBusy holds until this one ends.
   if (StepBusy_) return;
   const BusyFlag busy(StepBusy_);
   // 3, 4. Task length.
@@ -92,16 +92,16 @@ void Search::SearchStep() {
   shared_->statistics.Observe(ScopeKey(task, rv, engine_.Tables().notation()), rv != "Many",
                               newLayouts);
   const MergeAtEnd merge(stepCounts_, shared_->statistics);
-  // 8, 9.
+  // 8, 9. Up to kDealsPerStep deals, until one folds down to two cards.
   DealLoop();
   {
     const std::lock_guard lock(shared_->tally.Mutex());
-    // 10.
+    // 10. A result gets the next number, its lines, its logs and the filters.
     if (StepFound_) RecordResult(shared_->tally.AddFound());
-    // 11.
+    // 11. The counts in the captions.
     SetCaptions();
   }
-  // 12.
+  // 12. Closing the logs; a failure to close is the step's error.
   logs.Close();
 }
 
@@ -119,7 +119,7 @@ void Search::DealLoop() {
     const bool fits = engine_.Deal();
     ++deals;
     ++stepCounts_.deals;
-    // 9.8, 9.9.
+    // 9.8, 9.9. A fitting deal that leaves two cards is the step's result.
     if (fits && engine_.RemainingCards() == 2) {
       StepFound_ = true;
       return;
@@ -131,23 +131,23 @@ void Search::DealLoop() {
 bool Search::RecordResult(std::int64_t n) {
   const NotationTables& tables = engine_.Tables();
   const FoldTables& fold = engine_.Fold();
-  // 1.
+  // 1. The chain line into ListBox1.
   const std::string chainLine = ChainLine(n, engine_.ChainBefore(), fold, tables);
   frontEnd_.InsertLine(ResultList::ListBox1, chainLine);
-  // 2.
+  // 2. The power-transit condition, read now, then the fold line into ListBox2.
   const bool powerTransit = PowerTransit(frontEnd_, fold, tables);
   const std::string foldLine = FoldLine(n, engine_.ChainAfter(), fold, tables);
   frontEnd_.InsertLine(ResultList::ListBox2, foldLine);
   stepCounts_.AddResult(fold);
-  // 3.
+  // 3. Every result into the "all" logs when CheckBox1 is ticked.
   Logs& logs = shared_->logs;
   if (frontEnd_.Ticked(Check::CheckBox1)) {
     logs.Write(Log::RsAll, chainLine);
     logs.Write(Log::RfAll, foldLine);
   }
-  // 4.
+  // 4. The filters.
   if (!PassesFilters(frontEnd_, fold, powerTransit)) return false;
-  // 5.
+  // 5. A result that passes: ListBox3, and the "filtered" logs when CheckBox2 is ticked.
   ++stepCounts_.passed;
   frontEnd_.InsertLine(ResultList::ListBox3, foldLine);
   if (frontEnd_.Ticked(Check::CheckBox2)) {
