@@ -71,5 +71,11 @@ install-check: package
 	@scripts/install-deps.sh package check
 	packaging/check-package.sh $(BUILD)
 
+# clang-format -i on every C++ file the repository tracks (the build directories are not).
+.PHONY: format
+format:
+	@command -v clang-format >/dev/null || { echo "make format needs clang-format (apt-get install clang-format)"; exit 1; }
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
