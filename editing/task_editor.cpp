@@ -32,11 +32,11 @@ std::string TaskEditor::LengthCaptionFor(int length) {
 }
 
 int TaskEditor::Length() const {
-  return counts_.gap ? kDeckSize : counts_.slots;  // TaskLength of the text
+  return counts_.gap ? kDeckSize : counts_.slotCount;  // TaskLength of the text
 }
 
 void TaskEditor::CountSlots() {
-  for (int k = counts_.slots + 1; k <= SlotCount(task_); ++k) {
+  for (int k = counts_.slotCount + 1; k <= SlotCount(task_); ++k) {
     const CardCode c = SlotCode(task_, k);
     counts_.gap |= IsGap(c);
     counts_.nonGap += IsGap(c) ? 0 : 1;
@@ -47,7 +47,7 @@ void TaskEditor::CountSlots() {
       if (const int s = tables_->SuitIndex(c[1]); s >= 0)
         ++counts_.suitWildcards[static_cast<std::size_t>(s)];
   }
-  counts_.slots = SlotCount(task_);
+  counts_.slotCount = SlotCount(task_);
 }
 
 void TaskEditor::SetNotation(const NotationTables& tables) {

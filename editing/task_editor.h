@@ -65,7 +65,7 @@ class TaskEditor {
   // What the exhaustion pass and L need of the task's whole slots. Appending counts only the new
   // slots, so a replay of n codes takes time linear in n; any other change counts afresh.
   struct SlotCounts {
-    int slots = 0;  // whole slots counted so far
+    int slotCount = 0;  // whole slots counted so far
     int nonGap = 0;
     bool gap = false;
     std::array<int, kRankCount> rankWildcards{};
