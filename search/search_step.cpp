@@ -1,5 +1,6 @@
 #include "search/search_step.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -60,6 +61,31 @@ class MergeAtEnd {
   Statistics& into_;
 };
 
+// The deals of one step, counted here and added to the shared tally at once: before an automatic
+// clearing and at the end of the step, however it ends. Between those, TriedCount is what this
+// searcher last saw plus its own deals, which is exact with one searcher.
+class StepDeals {
+ public:
+  explicit StepDeals(Tally& tally) : tally_(tally), seen_(tally.TriedCount()) {}
+  ~StepDeals() { Flush(); }
+  StepDeals(const StepDeals&) = delete;
+  StepDeals& operator=(const StepDeals&) = delete;
+
+  // One more deal; returns TriedCount after it.
+  std::int64_t Add() { return seen_ + ++pending_; }
+  // Adds the deals counted so far to the tally.
+  void Flush() {
+    if (pending_ != 0) tally_.AddTried(std::exchange(pending_, 0));
+  }
+  // Sees the tally anew, after a clearing here or by another searcher.
+  void Refresh() { seen_ = tally_.TriedCount(); }
+
+ private:
+  Tally& tally_;
+  std::int64_t seen_;
+  std::int64_t pending_ = 0;
+};
+
 }  // namespace
 
 Search::Search(Engine& engine, FrontEnd& frontEnd)
@@ -107,13 +133,22 @@ void Search::SearchStep() {
 
 void Search::DealLoop() {
   StepFound_ = false;
-  Tally& tally = shared_->tally;
+  StepDeals counted(shared_->tally);
+  // The controls are locked for the whole step, so the box and the threshold cannot change in
+  // it: the box is read once, and the threshold converted at its first use, after the first deal
+  // is counted (a bad text still ends the step with that deal counted), never while unticked.
+  const bool clearing = frontEnd_.Ticked(Check::CheckBox3);
+  std::optional<std::int64_t> threshold;
   for (int deals = 0;;) {
     // 9.1, 9.2 Automatic clearing; the deal goes on.
-    const std::int64_t tried = tally.AddTried();
-    if (frontEnd_.Ticked(Check::CheckBox3)) {
-      const std::int64_t threshold = ReadWholeNumber(frontEnd_, Setting::ComboBox2);
-      if (threshold < tried) ClearAbove(threshold);
+    const std::int64_t tried = counted.Add();
+    if (clearing) {
+      if (!threshold) threshold = ReadWholeNumber(frontEnd_, Setting::ComboBox2);
+      if (*threshold < tried) {
+        counted.Flush();
+        ClearAbove(*threshold);
+        counted.Refresh();
+      }
     }
     // 9.3 to 9.7. A deal that could not serve every task card is tried but is no result.
     const bool fits = engine_.Deal();

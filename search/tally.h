@@ -13,8 +13,10 @@ namespace velkor {
 
 class Tally {
  public:
-  // One more deal; returns TriedCount after it.
-  std::int64_t AddTried() { return tried_.fetch_add(1, std::memory_order_relaxed) + 1; }
+  // More deals (one by default); returns TriedCount after them.
+  std::int64_t AddTried(std::int64_t deals = 1) {
+    return tried_.fetch_add(deals, std::memory_order_relaxed) + deals;
+  }
   std::int64_t TriedCount() const { return tried_.load(std::memory_order_relaxed); }
   std::int64_t FoundCount() const { return found_.load(std::memory_order_relaxed); }
   // Deals since the tally was made, clearings included.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/engine.h"
@@ -163,6 +164,34 @@ TEST_F(SearchStepTest, NoClearingWhileUnticked) {
   search.SearchStep();
   EXPECT_EQ(search.TriedCount(), 1000);
   EXPECT_FALSE(fe.WasRead(Setting::ComboBox2));
+}
+
+// The threshold is converted once per step and serves every deal of it: "300" clears at deals
+// 301, 602 and 903 of one step, each exactly one past the threshold, and leaves 97.
+TEST_F(SearchStepTest, ThresholdReadOncePerStepClearsAsOftenAsItIsPassed) {
+  UseTask(std::string(testing::kStillChain), Notation::En);
+  fe.texts[Setting::ComboBox2] = "300";
+  fe.reads.clear();
+  search.SearchStep();
+  EXPECT_EQ(fe.clearings, 3);
+  EXPECT_EQ(search.TriedCount(), 97);
+  EXPECT_EQ(std::count(fe.reads.begin(), fe.reads.end(), Setting::ComboBox2), 1);
+  // From 97: CN 301 at deal 204, then clearings at deals 505 and 806, and 194 after the last.
+  search.SearchStep();
+  EXPECT_EQ(fe.clearings, 6);
+  EXPECT_EQ(search.TriedCount(), 194);
+  EXPECT_EQ(std::count(fe.reads.begin(), fe.reads.end(), Setting::ComboBox2), 2);
+}
+
+// A threshold that is no whole number ends the step at its first deal, which is counted.
+TEST_F(SearchStepTest, BadThresholdEndsTheStepAfterCountingItsFirstDeal) {
+  UseTask(std::string(testing::kStillChain), Notation::En);
+  search.SearchStep();
+  ASSERT_EQ(search.TriedCount(), 1000);
+  fe.texts[Setting::ComboBox2] = "1e5";
+  EXPECT_THROW(search.SearchStep(), SettingError);
+  EXPECT_EQ(search.TriedCount(), 1001);
+  EXPECT_FALSE(search.StepBusy());
 }
 
 TEST_F(SearchStepTest, ClearingInsideAStepRestartsTheNumbering) {
