@@ -19,6 +19,9 @@ int RunFold(const std::vector<std::string>& cards);
 // Writes "variants" in the working directory, keeps it and prints the number of layouts.
 int RunVariants(const std::string& task);
 
+// Prints the number of chains that fit the task (exact, or a bound) and the time to deal them.
+int RunCount(const std::string& task, const std::string& defs);
+
 // Runs search steps on every core until a stop condition.
 int RunSearch(const SearchOptions& options);
 

@@ -49,6 +49,12 @@ int main(int argc, char** argv) {
   variants->add_option("TASK", task, "The task, in UTF-8, such as \"\xD0\xA2\xD0\xB1 ** 7? ** \"")
       ->required();
 
+  std::string countTask, countDefs = "Ru";
+  CLI::App* count = app.add_subcommand(
+      "count", "Print how many chains fit the task (exact, or a bound) and the time to deal them all");
+  count->add_option("TASK", countTask, "The task, in UTF-8")->required();
+  count->add_option("--defs", countDefs, "Notation Ru or En (default Ru; a task's own codes decide)");
+
   SearchOptions options;
   CLI::App* search = app.add_subcommand("search", "Search for chains that fold down to two cards");
   AddSearchOptions(*search, options);
@@ -72,6 +78,7 @@ int main(int argc, char** argv) {
                             std::string("cannot be written: ") + std::strerror(EBADF));
     if (*fold) return RunFold(cards);
     if (*variants) return RunVariants(task);
+    if (*count) return RunCount(countTask, countDefs);
     return RunSearch(options);
   } catch (const UsageError& e) {
     return Fail(kExitUsage, e.what());

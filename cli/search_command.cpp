@@ -3,7 +3,9 @@
 #include "cli/card_input.h"
 #include "cli/commands.h"
 #include "cli/numbers.h"
+#include "cli/full_size.h"
 #include "cli/search_run.h"
+#include "engine/enumeration.h"
 #include "cli/usage_error.h"
 #include "engine/task_text.h"
 #include "search/whole_number.h"
@@ -68,6 +70,17 @@ Controls ControlsOf(const SearchOptions& o, const TaskInput& task, Notation n, C
   return c;
 }
 
+// "I/N" with 1 <= I <= N.
+std::pair<int, int> ReadPart(const std::string& text) {
+  constexpr std::int64_t kMaxParts = 1000000;
+  const auto slash = text.find('/');
+  if (slash == std::string::npos)
+    throw UsageError("--part: \"" + Printable(text) + "\" is not of the form I/N");
+  const auto parts = static_cast<int>(ReadCount("--part", text.substr(slash + 1), kMaxParts));
+  const auto part = static_cast<int>(ReadCount("--part", text.substr(0, slash), parts));
+  return {part, parts};
+}
+
 int DefaultThreads() {
   const unsigned cores = std::thread::hardware_concurrency();
   return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, kMaxThreads));
@@ -104,8 +117,29 @@ int RunSearch(const SearchOptions& o) {
     plan.statsFile = *o.stats;
   }
 
-  // The layouts' own refusals, before any file is touched.
-  CheckTask(AnalyseTask(task.text), TablesFor(plan.notation));
+  plan.full = OneOf("--gm", o.gm, {"Random", "Full"}) == "Full";
+  if (!plan.full && (o.part || o.maxChains))
+    throw UsageError(std::string(o.part ? "--part" : "--max-chains") + " needs --gm Full");
+  if (o.part) plan.part = ReadPart(*o.part);
+
+  // The layouts' own refusals, before any file is touched; a full search lists no layouts.
+  const TaskAnalysis analysis = AnalyseTask(task.text);
+  CheckTask(analysis, TablesFor(plan.notation), !plan.full);
+  if (plan.full) {
+    const double most = o.maxChains ? static_cast<double>(ReadCount("--max-chains", *o.maxChains,
+                                                                    INT64_MAX))
+                                    : kDefaultMaxChains;
+    const FitPattern pattern(analysis, TablesFor(plan.notation));
+    const std::vector<Subtree> trees =
+        plan.part ? PartOf(pattern, plan.part->first, plan.part->second) : SplitSubtrees(pattern, 1);
+    double chains = 0;
+    for (const Subtree& t : trees) chains += t.count.approx;
+    if (chains > most) {
+      const double rate = MeasureRate(pattern, trees);
+      throw UsageError(AboutChains(chains) + " chains, " + AboutTime(chains / rate) +
+                       " at this rate; fix more cards");
+    }
+  }
   return Run(plan);
 }
 

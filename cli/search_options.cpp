@@ -40,6 +40,15 @@ void AddSearchOptions(CLI::App& search, SearchOptions& o) {
   search.add_option("--seed", o.seed,
                     "Seed of the random source; with --threads 1 a run repeats itself");
   search.add_option("--threads", o.threads, "Number of searchers (default: the number of cores)");
+  search.add_option("--gm", o.gm,
+                    "GM: Random (random deals, no end) or Full (every chain that fits the task, "
+                    "each once, in a fixed order)");
+  search.add_option("--part", o.part,
+                    "With --gm Full: deal only part I of N of the chains (\"I/N\"), for a job "
+                    "array");
+  search.add_option("--max-chains", o.maxChains,
+                    "With --gm Full: refuse a task with more chains than N (default "
+                    "1000000000000)");
   search.add_option("--stats", o.stats,
                     "At the end, write the run's counts, rates with their 95 % intervals and "
                     "histograms of F, EFL and CSI to FILE as JSON")

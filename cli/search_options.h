@@ -29,7 +29,10 @@ struct SearchOptions {
   std::optional<std::string> seed;
   std::string shuffle = "uniform";
   std::optional<std::string> threads;
-  std::optional<std::string> stats;  // file for the run's statistics, written at its end
+  std::optional<std::string> stats;
+  // "GM:" and the size of a full search.
+  std::string gm = "Random";
+  std::optional<std::string> part, maxChains;  // file for the run's statistics, written at its end
 };
 
 // Declares the options on the "search" subcommand.

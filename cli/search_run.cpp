@@ -21,6 +21,9 @@
 #include "cli/commands.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
+#include "cli/full_size.h"
+#include "engine/enumeration.h"
+#include "search/full_search.h"
 #include "search/search_step.h"
 #include "search/statistics.h"
 
@@ -99,6 +102,31 @@ struct Totals {
   double seconds = 0;
 };
 
+// The figures of a full run: its chains against the number it deals, and its rate, which is
+// exact once every chain was dealt and otherwise the rate of a prefix, not of a sample.
+struct FullFigures {
+  const FullTotals* totals = nullptr;
+  ChainCount chains;
+  bool complete = false;
+};
+
+std::string Figures(const Totals& t, const FullFigures& full) {
+  const auto dealt = full.totals->dealt.load(std::memory_order_relaxed);
+  const long long rate =
+      t.seconds > 0 ? static_cast<long long>(static_cast<double>(dealt) / t.seconds + 0.5) : 0;
+  const double share = dealt > 0 ? 100.0 * static_cast<double>(t.results) / static_cast<double>(dealt) : 0;
+  const std::string of = full.chains.bound ? "of \xE2\x89\xA4 " : "of ";
+  const std::string n = full.chains.exact ? std::to_string(*full.chains.exact)
+                                          : AboutChains(full.chains.approx);
+  char text[240];
+  std::snprintf(text, sizeof text,
+                "chains %lld %s%s, results %lld, passed %lld, rate %.4f %% %s, %lld chains/s, %.1f s",
+                static_cast<long long>(dealt), of.c_str(), n.c_str(),
+                static_cast<long long>(t.results), static_cast<long long>(t.passed), share,
+                full.complete ? "exact" : "partial", rate, t.seconds);
+  return text;
+}
+
 std::string Figures(const Totals& t) {
   const long long rate =
       t.seconds > 0 ? static_cast<long long>(static_cast<double>(t.cn) / t.seconds + 0.5) : 0;
@@ -119,11 +147,16 @@ struct Control {
   int finished = 0;
 };
 
-void Searcher(Search& search, const RunPlan& plan, const CliFrontEnd& frontEnd, Control& control) {
+void Searcher(Search& search, const RunPlan& plan, const CliFrontEnd& frontEnd, Control& control,
+              ChainFeed* feed, FullTotals* full) {
   try {
     while (!control.stop.load(std::memory_order_relaxed) && !interrupted) {
+      if (feed && feed->Done()) break;
       if (plan.steps && control.stepsStarted.fetch_add(1) >= *plan.steps) break;
-      search.SearchStep();
+      if (feed)
+        search.FullStep(*feed, *full);
+      else
+        search.SearchStep();
       if ((plan.results && frontEnd.Results() >= *plan.results) ||
           (plan.filtered && frontEnd.Passed() >= *plan.filtered) || frontEnd.OutputFailed())
         control.stop = true;
@@ -188,9 +221,29 @@ int Run(const RunPlan& plan) {
     engines.back()->SetNotation(plan.notation);
     engines.back()->SetShuffle(plan.shuffle);
   }
-  SilentProgress progress;
-  engines[0]->BuildVariants(plan.task, progress);
-  for (int k = 1; k < plan.threads; ++k) engines[k]->layouts().ShareFrom(engines[0]->layouts());
+  // A full run needs no layouts file: its searchers take subtrees of the enumeration.
+  std::unique_ptr<FitPattern> pattern;
+  std::unique_ptr<SubtreeQueue> queue;
+  std::vector<std::unique_ptr<ChainFeed>> feeds;
+  FullTotals fullTotals;
+  FullFigures full{&fullTotals, {}, false};
+  if (plan.full) {
+    pattern = std::make_unique<FitPattern>(AnalyseTask(plan.task), TablesFor(plan.notation));
+    std::vector<Subtree> trees = plan.part
+                                     ? PartOf(*pattern, plan.part->first, plan.part->second)
+                                     : SplitSubtrees(*pattern, 1);
+    // Enough subtrees that no searcher waits long for the last one to end.
+    if (plan.threads > 1)
+      trees = RefineSubtrees(*pattern, std::move(trees), 64 * static_cast<std::size_t>(plan.threads));
+    queue = std::make_unique<SubtreeQueue>(std::move(trees));
+    full.chains = plan.part ? queue->Count() : CountChains(*pattern);
+    for (int k = 0; k < plan.threads; ++k)
+      feeds.push_back(std::make_unique<ChainFeed>(*pattern, *queue));
+  } else {
+    SilentProgress progress;
+    engines[0]->BuildVariants(plan.task, progress);
+    for (int k = 1; k < plan.threads; ++k) engines[k]->layouts().ShareFrom(engines[0]->layouts());
+  }
 
   const bool showProgress = ::isatty(STDERR_FILENO) == 1;
   CliFrontEnd frontEnd(plan.controls, plan.print, stdout,
@@ -208,9 +261,10 @@ int Run(const RunPlan& plan) {
                   std::chrono::duration<double>(Clock::now() - start).count()};
   };
   std::vector<std::thread> threads;
-  for (auto& search : searches)
-    threads.emplace_back(Searcher, std::ref(*search), std::cref(plan), std::cref(frontEnd),
-                         std::ref(control));
+  for (std::size_t k = 0; k < searches.size(); ++k)
+    threads.emplace_back(Searcher, std::ref(*searches[k]), std::cref(plan), std::cref(frontEnd),
+                         std::ref(control), plan.full ? feeds[k].get() : nullptr, &fullTotals);
+  auto figures = [&](const Totals& t) { return plan.full ? Figures(t, full) : Figures(t); };
 
   int stopSignal = 0;
   {
@@ -227,7 +281,7 @@ int Run(const RunPlan& plan) {
       if (showProgress && now >= nextShow) {
         // Under the results' lock, so that no result line is printed in the middle of it.
         const std::lock_guard results(shared.tally.Mutex());
-        std::fprintf(stderr, "\r%s\x1b[K", Figures(totals()).c_str());
+        std::fprintf(stderr, "\r%s\x1b[K", figures(totals()).c_str());
         nextShow = now + std::chrono::milliseconds(250);
       }
       control.done.wait_for(lock, std::chrono::milliseconds(20));
@@ -236,6 +290,8 @@ int Run(const RunPlan& plan) {
   for (std::thread& t : threads) t.join();
   if (interrupted) stopSignal = interrupted;
   const Totals end = totals();
+  full.complete = plan.full;
+  for (const auto& feed : feeds) full.complete = full.complete && feed->Done();
 
   std::exception_ptr error = control.error;
   try {
@@ -255,7 +311,7 @@ int Run(const RunPlan& plan) {
   }
 
   if (showProgress) std::fputs("\r\x1b[K", stderr);
-  std::fprintf(stderr, "%s\n", Figures(end).c_str());
+  std::fprintf(stderr, "%s\n", figures(end).c_str());
   if (error) std::rethrow_exception(error);
   return stopSignal == 0 ? kExitOk : stopSignal == SIGINT ? kExitInterrupted : 128 + stopSignal;
 }

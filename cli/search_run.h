@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "cli/cli_front_end.h"
 #include "engine/deal.h"
@@ -22,6 +23,9 @@ struct RunPlan {
   std::optional<std::int64_t> steps, results, filtered;
   std::optional<double> seconds;
   std::optional<std::string> statsFile;
+  // "GM: Full": every chain that fits the task once, or part `part.first` of `part.second`.
+  bool full = false;
+  std::optional<std::pair<int, int>> part;
 };
 
 // Runs the plan and returns the exit status: 0 when it stopped as asked, 130 after Ctrl-C.

@@ -104,7 +104,7 @@ std::optional<std::uint64_t> CountLayouts(const TaskAnalysis& a) {
   return Binomial(kDeckSize - cards + gaps - 1, gaps - 1);
 }
 
-void CheckTask(const TaskAnalysis& a, const NotationTables& t) {
+void CheckTask(const TaskAnalysis& a, const NotationTables& t, bool listed) {
   const int rows = a.TaskCardCount();
   if (rows > kMaxTaskRows)
     throw TaskRefused("the task holds " + std::to_string(rows) + " task cards; the tables hold " +
@@ -151,6 +151,7 @@ void CheckTask(const TaskAnalysis& a, const NotationTables& t) {
                       ") once the other task cards have theirs");
   }
 
+  if (!listed) return;
   const auto count = CountLayouts(a);
   if (!count || *count > static_cast<std::uint64_t>(kMaxVariantCount))
     throw TaskRefused("the task has " +

@@ -55,7 +55,8 @@ std::optional<std::uint64_t> CountLayouts(const TaskAnalysis& analysis);
 // Throws TaskRefused when the layouts cannot hold the task or no deal can fit it: more than 36
 // task cards, more rows or gaps than the tables hold, a code that is no card or wildcard of the
 // notation, a card twice or wildcards that the cards cannot serve, or too many layouts.
-void CheckTask(const TaskAnalysis& analysis, const NotationTables& tables);
+// A full search lists no layouts: `listed` false leaves out the limit on their number.
+void CheckTask(const TaskAnalysis& analysis, const NotationTables& tables, bool listed = true);
 
 // The task as a front end shows it in messages: the codes joined by spaces.
 std::string CodeText(CardCode code);

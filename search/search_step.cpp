@@ -235,18 +235,26 @@ void Search::FullStep(ChainFeed& feed, FullTotals& totals) {
   StepLogs logs(own_ ? &own_->logs : nullptr);
   StepFound_ = false;
   Tally& tally = shared_->tally;
-  for (int deals = 0; deals < kDealsPerStep && feed.Next();) {
-    const std::int64_t tried = tally.AddTried();
-    if (frontEnd_.Ticked(Check::CheckBox3)) {
-      const std::int64_t threshold = ReadWholeNumber(frontEnd_, Setting::ComboBox2);
-      if (threshold < tried) ClearAbove(threshold);
-    }
-    ++deals;
-    totals.dealt.fetch_add(1, std::memory_order_relaxed);
-    if (feed.Fold().Remaining() == 2) {
-      StepFound_ = true;
-      engine_.TakeDealt(feed.Chain(), feed.Fold());
-      break;
+  int deals = 0;
+  {
+    // The run's total is shared by every searcher: added once per step.
+    struct AddDeals {
+      std::atomic<std::int64_t>& total;
+      const int& deals;
+      ~AddDeals() { total.fetch_add(deals, std::memory_order_relaxed); }
+    } addDeals{totals.dealt, deals};
+    while (deals < kDealsPerStep && feed.Next()) {
+      const std::int64_t tried = tally.AddTried();
+      ++deals;
+      if (frontEnd_.Ticked(Check::CheckBox3)) {
+        const std::int64_t threshold = ReadWholeNumber(frontEnd_, Setting::ComboBox2);
+        if (threshold < tried) ClearAbove(threshold);
+      }
+      if (feed.Fold().Remaining() == 2) {
+        StepFound_ = true;
+        engine_.TakeDealt(feed.Chain(), feed.Fold());
+        break;
+      }
     }
   }
   {
