@@ -14,16 +14,20 @@ int RunCount(const std::string& taskText, const std::string& defs) {
   const TaskInput task = ReadTask(taskText, codec);
   if (const int length = TaskLength(task.text); length < kDeckSize)
     throw UsageError("the task is not complete: L = " + std::to_string(length) + " of 36");
-  if (defs != "Ru" && defs != "En") throw UsageError("--defs: \"" + Printable(defs) + "\" is none of \"Ru\", \"En\"");
-  const NotationTables& tables = TablesFor(task.notation.value_or(defs == "En" ? Notation::En : Notation::Ru));
+  if (defs != "Ru" && defs != "En")
+    throw UsageError("--defs: \"" + Printable(defs) + "\" is none of \"Ru\", \"En\"");
+  const NotationTables& tables =
+      TablesFor(task.notation.value_or(defs == "En" ? Notation::En : Notation::Ru));
   const TaskAnalysis analysis = AnalyseTask(task.text);
   CheckTask(analysis, tables, false);
   const FitPattern pattern(analysis, tables);
   const ChainCount chains = CountChains(pattern);
   const double rate = MeasureRate(pattern, SplitSubtrees(pattern, 1));
-  const std::string number = chains.exact ? std::to_string(*chains.exact) : AboutChains(chains.approx);
-  std::printf("%s%s chains fit the task%s\n", chains.bound ? "at most " : "", number.c_str(),
-              chains.bound ? " (a bound: a chain that fits several layouts is counted for each)" : "");
+  const std::string number =
+      chains.exact ? std::to_string(*chains.exact) : AboutChains(chains.approx);
+  std::printf(
+      "%s%s chains fit the task%s\n", chains.bound ? "at most " : "", number.c_str(),
+      chains.bound ? " (a bound: a chain that fits several layouts is counted for each)" : "");
   std::printf("%s at %.0f chains/s on one core\n", AboutTime(chains.approx / rate).c_str(), rate);
   return kExitOk;
 }

@@ -37,7 +37,10 @@ std::string PowerOfTen(double x, const char* unit) {
   if (m == 1)
     std::snprintf(text, sizeof text, "about 10^%d%s", e, unit);
   else
-    std::snprintf(text, sizeof text, "about %ld\xC2\xB7" "10^%d%s", m, e, unit);
+    std::snprintf(text, sizeof text,
+                  "about %ld\xC2\xB7"
+                  "10^%d%s",
+                  m, e, unit);
   return text;
 }
 

@@ -19,7 +19,8 @@ std::string TaskWith(const std::string& tail) {
   ShuffleChain(chain, random);
   const NotationTables& en = TablesFor(Notation::En);
   std::string task;
-  for (int p = 1; p <= 28; ++p) task += std::string{en.Code(chain[p])[0], en.Code(chain[p])[1], ' '};
+  for (int p = 1; p <= 28; ++p)
+    task += std::string{en.Code(chain[p])[0], en.Code(chain[p])[1], ' '};
   return task + tail;
 }
 
@@ -41,8 +42,8 @@ class FullSearchTest : public ::testing::Test {
 
 TEST_F(FullSearchTest, OneThreadDealsInOrderRepeatsAndEndsExact) {
   for (const std::string& tail : {kAnyTail, kGapTail}) {
-    const std::vector<std::string> args{"search", TaskWith(tail), "--gm", "Full", "--threads", "1",
-                                        "--print", "all", "--no-clear"};
+    const std::vector<std::string> args{"search", TaskWith(tail), "--gm", "Full",      "--threads",
+                                        "1",      "--print",      "all",  "--no-clear"};
     const CliRun a = cli.Run(args), b = cli.Run(args);
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
@@ -65,8 +66,8 @@ TEST_F(FullSearchTest, OneThreadDealsInOrderRepeatsAndEndsExact) {
 TEST_F(FullSearchTest, PartsTogetherAreTheWholeInItsOrder) {
   for (const std::string& tail : {kAnyTail, kGapTail}) {
     auto run = [&](std::vector<std::string> extra, const char* threads = "1") {
-      std::vector<std::string> args{"search", TaskWith(tail), "--gm", "Full", "--print", "all",
-                                    "--no-clear", "--threads", threads};
+      std::vector<std::string> args{"search", TaskWith(tail), "--gm",      "Full", "--print",
+                                    "all",    "--no-clear",   "--threads", threads};
       args.insert(args.end(), extra.begin(), extra.end());
       const CliRun r = cli.Run(args);
       EXPECT_EQ(r.status, 0) << r.err;
@@ -106,7 +107,9 @@ TEST_F(FullSearchTest, CountTellsTheNumberAndWhetherItIsABound) {
   const Row rows[] = {
       {TaskWith(kAnyTail), "40320 chains fit the task\n"},
       {TaskWith(kGapTail), "at most "},
-      {"** ", "about 4\xC2\xB7" "10^41 chains fit the task\n"},
+      {"** ",
+       "about 4\xC2\xB7"
+       "10^41 chains fit the task\n"},
   };
   for (const Row& row : rows) {
     const CliRun r = cli.Run({"count", row.task});
@@ -122,8 +125,11 @@ TEST_F(FullSearchTest, TooManyChainsAreRefusedBeforeAnyFileIsWritten) {
     std::string says;
   };
   const Row rows[] = {
-      {{"search", "** ", "--gm", "Full"}, "about 4\xC2\xB7" "10^41 chains, about "},
-      {{"search", TaskWith(kAnyTail), "--gm", "Full", "--max-chains", "40000"}, "40320 chains, about "},
+      {{"search", "** ", "--gm", "Full"},
+       "about 4\xC2\xB7"
+       "10^41 chains, about "},
+      {{"search", TaskWith(kAnyTail), "--gm", "Full", "--max-chains", "40000"},
+       "40320 chains, about "},
       {{"search", TaskWith(kAnyTail), "--part", "1/2"}, "--part needs --gm Full"},
       {{"search", TaskWith(kAnyTail), "--gm", "Full", "--part", "3/2"}, "--part"},
       {{"search", TaskWith(kAnyTail), "--gm", "Full", "--part", "1"}, "--part"},
