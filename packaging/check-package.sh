@@ -45,7 +45,13 @@ maintainer=$(field Maintainer)
 depends=$(field Depends)
 echo "      Depends: $depends"
 has_dep() { [[ ", $depends," =~ ,\ "$1"[\ ,] ]]; }  # a name, then a version, a comma or the end
-[[ $window == yes ]] && { has_dep qt6-qpa-plugins && pass "Depends on qt6-qpa-plugins" || fail "Depends lacks qt6-qpa-plugins"; }
+if [[ $window == yes ]]; then
+  # Qt loads its platform plugin at run time, out of sight of shlibdeps: the X11 one must come
+  # with a package that Depends names.
+  xcb=$({ dpkg -S 'qt6/plugins/platforms/libqxcb.so' 2>/dev/null || true; } | head -n1 | cut -d: -f1)
+  [[ -n $xcb ]] && has_dep "$xcb" && pass "Depends on $xcb, which holds Qt's xcb plugin" \
+    || fail "Depends lacks the package of Qt's xcb plugin (${xcb:-none found})"
+fi
 
 # 3. The file list, exactly: nothing missing, nothing stray.
 desktop_id=io.github.velkor.calculator
