@@ -153,7 +153,7 @@ FitPattern::FitPattern(const TaskAnalysis& a, const NotationTables& t) {
   for (int j = 0; j <= rows_; ++j) {
     Suffix& x = suffix_[static_cast<std::size_t>(j)];
     x.rows = rows_ - j;
-    for (int k = j; k <= rows_; ++k) x.gaps += (gapMask_ >> k) & 1;
+    for (int k = j; k <= rows_; ++k) x.gaps += static_cast<int>((gapMask_ >> k) & 1);
     for (int k = j; k < rows_; ++k) {
       const auto uk = static_cast<std::size_t>(k);
       if (kind[uk] == 0) x.fixed |= admitted[uk];
