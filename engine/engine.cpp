@@ -5,6 +5,9 @@ namespace velkor {
 Engine::Engine(std::uint64_t seed, std::filesystem::path variantsFile)
     : tables_(&TablesFor(Notation::Ru)), layouts_(std::move(variantsFile)), random_(seed) {}
 
+Engine::Engine(std::uint64_t seed, UnlistedLayouts unlisted)
+    : tables_(&TablesFor(Notation::Ru)), layouts_(unlisted), random_(seed) {}
+
 bool Engine::Deal() {
   InitChain();
   if (shuffle_ == Shuffle::Uniform) {

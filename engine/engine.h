@@ -19,6 +19,8 @@ class Engine {
  public:
   explicit Engine(std::uint64_t seed = Random::ClockSeed(),
                   std::filesystem::path variantsFile = "variants");
+  // Layouts reached by number, without a file.
+  Engine(std::uint64_t seed, UnlistedLayouts unlisted);
 
   // Notation: DeckTemplate, Ranks and Suits together.
   void SetNotation(Notation n) { tables_ = &TablesFor(n); }

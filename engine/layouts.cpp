@@ -173,6 +173,17 @@ void Layouts::BuildVariants(std::string_view task, const NotationTables& tables,
                             Random& random) {
   if (SlotCount(task) == 0) return;
   TaskAnalysis analysis = AnalyseTask(task);
+  if (!listed_) {
+    CheckTask(analysis, tables, false);  // any count: up to C(36, 18), far inside 64 bits
+    Invalidate();
+    analysis_ = std::move(analysis);
+    ranks_ = LayoutRanks(analysis_);
+    LayoutCount_ = ranks_.Count().value_or(0);
+    VariantCount_ = static_cast<std::int64_t>(std::min<std::uint64_t>(LayoutCount_, INT64_MAX));
+    VariantsReady_ = true;
+    PickVariant(random);
+    return;
+  }
   CheckTask(analysis, tables);
   Invalidate();
   CheckOverwrite();
@@ -185,6 +196,7 @@ void Layouts::BuildVariants(std::string_view task, const NotationTables& tables,
     progress.Close();
     throw;
   }
+  LayoutCount_ = static_cast<std::uint64_t>(VariantCount_);
   VariantsReady_ = true;
   progress.Close();
   PickVariant(random);
@@ -277,11 +289,24 @@ void Layouts::WriteFile(Progress& progress) {
     ::unlink(temporary.c_str());
     lineIndex_.clear();
     VariantCount_ = 0;
+    LayoutCount_ = 0;
     throw;
   }
 }
 
 void Layouts::PickVariant(Random& random) {
+  if (!listed_) {
+    if (LayoutCount_ < 1) throw TaskRefused("the task has no block layouts");
+    // Below 2^31 layouts the draw is the file's, so that a seeded run does not change.
+    const std::uint64_t drawn =
+        LayoutCount_ <= static_cast<std::uint64_t>(kMaxVariantCount)
+            ? random.Draw(static_cast<std::uint32_t>(LayoutCount_))
+            : random.Draw64(LayoutCount_);
+    ChosenLine_ = drawn + 1;
+    ChosenVariant_ = ChosenLine_ <= static_cast<std::uint64_t>(kMaxVariantCount) ? static_cast<int>(ChosenLine_) : -1;
+    SetTargets(ranks_.Unrank(drawn));
+    return;
+  }
   const std::string name = file_.string();
   if (VariantCount_ < 1 || lineIndex_.empty()) throw IoError(name, "holds no block layouts of the task");
   const int drawn = 1 + static_cast<int>(random.Draw(static_cast<std::uint32_t>(VariantCount_)));
@@ -306,6 +331,7 @@ void Layouts::ReadVariant(int lineNumber) {
   File f = StreamOn(fd, "rb", name, "cannot be opened");
 
   ChosenVariant_ = lineNumber;
+  ChosenLine_ = static_cast<std::uint64_t>(lineNumber);
   const std::int64_t k = ChosenVariant_ - 1;
   const auto indexed = static_cast<std::size_t>(k / kIndexStride);
   lastSkipped_ = k % kIndexStride;
@@ -322,8 +348,12 @@ void Layouts::ReadVariant(int lineNumber) {
   const auto blocks = ParseLayoutLine(line);
   if (!blocks) throw IoError(name, where + " does not hold block layouts");
   CheckLayoutFits(*blocks, analysis_, name, where);
+  SetTargets(*blocks);
+}
 
-  for (TaskCard& row : analysis_.TaskCards) row.target = (*blocks)[row.block].start + row.offset;
+void Layouts::SetTargets(const std::vector<LayoutTriple>& blocks) {
+  for (TaskCard& row : analysis_.TaskCards)
+    row.target = blocks[static_cast<std::size_t>(row.block)].start + row.offset;
 }
 
 void Layouts::RemoveFile() {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/layout_rank.h"
 #include "engine/progress.h"
 #include "engine/random.h"
 #include "engine/task_text.h"
@@ -23,11 +24,17 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// Layouts reached by number instead of through a file: a search on any size of task.
+struct UnlistedLayouts {};
+
 class Layouts {
  public:
   static constexpr std::int64_t kIndexStride = 1024;  // every 1024th line's offset is kept
 
   explicit Layouts(std::filesystem::path file = "variants") : file_(std::move(file)) {}
+  // No file: the build counts the layouts (up to 64 bits) and every draw unranks its number into
+  // the line the file would hold, with the same draws as the file's below 2^31 layouts.
+  explicit Layouts(UnlistedLayouts) : listed_(false) {}
   Layouts(const Layouts&) = delete;  // one owner per scratch file
   Layouts& operator=(const Layouts&) = delete;
 
@@ -38,8 +45,9 @@ class Layouts {
   void BuildVariants(std::string_view task, const NotationTables& tables, Progress& progress,
                      Random& random);
 
-  // Draws one line of the file and sets every task card's target. Throws IoError, also when the
-  // name no longer leads to the file that the build put there (the layouts are then stale).
+  // Draws one line of the file (or its number) and sets every task card's target. Throws IoError,
+  // also when the name no longer leads to the file that the build put there (the layouts are
+  // then stale).
   void PickVariant(Random& random);
 
   // Reads line `line` (1-based) of the file and sets the targets from it; the draw's second half.
@@ -49,6 +57,7 @@ class Layouts {
   void Invalidate() {
     VariantsReady_ = false;
     ChosenVariant_ = -1;
+    ChosenLine_ = 0;
   }
 
   // Takes over the layouts that another object built: the same file, read but never written or
@@ -57,8 +66,12 @@ class Layouts {
     file_ = built.file_;
     analysis_ = built.analysis_;
     lineIndex_ = built.lineIndex_;
+    ranks_ = built.ranks_;
+    listed_ = built.listed_;
     VariantCount_ = built.VariantCount_;
+    LayoutCount_ = built.LayoutCount_;
     ChosenVariant_ = built.ChosenVariant_;
+    ChosenLine_ = built.ChosenLine_;
     VariantsReady_ = built.VariantsReady_;
     written_ = built.written_;
     removes_ = false;
@@ -71,6 +84,10 @@ class Layouts {
   bool VariantsReady() const { return VariantsReady_; }
   std::int64_t VariantCount() const { return VariantCount_; }
   int ChosenVariant() const { return ChosenVariant_; }
+  // The number of layouts and the line drawn last (1-based) in 64 bits, for unlisted layouts too.
+  std::uint64_t LayoutCount() const { return LayoutCount_; }
+  std::uint64_t ChosenLine() const { return ChosenLine_; }
+  bool Listed() const { return listed_; }
   const TaskAnalysis& Analysis() const { return analysis_; }
   const std::vector<TaskCard>& TaskCards() const { return analysis_.TaskCards; }
   const std::filesystem::path& file() const { return file_; }
@@ -81,12 +98,17 @@ class Layouts {
   bool CheckOverwrite() const;  // whether a file stands there now
   void WriteFile(Progress& progress);
   void PutInPlace(const std::string& temporary);
+  void SetTargets(const std::vector<LayoutTriple>& blocks);
 
   std::filesystem::path file_;
   TaskAnalysis analysis_;
   std::vector<std::int64_t> lineIndex_;  // offset of line 1 + k * kIndexStride
   std::int64_t VariantCount_ = 0;
+  std::uint64_t LayoutCount_ = 0;
   int ChosenVariant_ = -1;
+  std::uint64_t ChosenLine_ = 0;
+  LayoutRanks ranks_;
+  bool listed_ = true;
   bool VariantsReady_ = false;
   std::optional<FileIdentity> written_;  // the file the last build put in place
   bool removes_ = false;                 // this object built it and removes it at the end

@@ -29,6 +29,15 @@ class Random {
   // A uniform whole number in 0..n-1 (n >= 1). Each 64-bit output serves two draws.
   std::uint32_t Draw(std::uint32_t n) { return Bounded(Next32(), n); }
 
+  // A uniform whole number in 0..n-1 (n >= 1) for bounds past 32 bits: whole 64-bit outputs,
+  // masked to the bound's bit width, are drawn until one falls below it.
+  std::uint64_t Draw64(std::uint64_t n) {
+    std::uint64_t mask = n - 1;
+    for (int shift = 1; shift < 64; shift *= 2) mask |= mask >> shift;
+    for (;;)
+      if (const std::uint64_t v = Next64() & mask; v < n) return v;
+  }
+
   // The same as first = Draw(n) then second = Draw(n), with one output and no test in the
   // common case.
   void DrawPair(std::uint32_t n, std::uint32_t& first, std::uint32_t& second) {

@@ -47,6 +47,20 @@ TEST(RandomTest, DrawsForThirtySixAreEvenlySpread) {
   EXPECT_LT(chi2, 80.0);  // 35 degrees of freedom; 80 is far in the tail
 }
 
+TEST(RandomTest, WideDrawsStayBelowTheBoundAndSpreadEvenly) {
+  Random r(11);
+  for (std::uint64_t n : {std::uint64_t{1}, std::uint64_t{2147483649u}, std::uint64_t{4059928950u},
+                          (std::uint64_t{1} << 63) + 1, UINT64_MAX})
+    for (int i = 0; i < 2000; ++i) ASSERT_LT(r.Draw64(n), n) << n;
+  // Thirds of a bound past 32 bits: a masked draw without rejection would favour none, a
+  // modulo would favour the first.
+  const std::uint64_t n = 3 * (std::uint64_t{1} << 33) + 3;
+  std::array<int, 3> thirds{};
+  constexpr int kDraws = 30000;
+  for (int i = 0; i < kDraws; ++i) ++thirds[r.Draw64(n) / (n / 3)];
+  for (int t : thirds) EXPECT_NEAR(t, kDraws / 3, 500);
+}
+
 TEST(RandomTest, ClockSeedsDiffer) { EXPECT_NE(Random::ClockSeed(), Random::ClockSeed()); }
 
 }  // namespace
