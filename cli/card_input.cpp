@@ -84,6 +84,54 @@ DealtChain ReadChain(const std::vector<std::string>& args, Codec& codec) {
   return dealt;
 }
 
+std::optional<LoggedChain> ReadChainLine(const std::vector<std::string>& args, Codec& codec) {
+  std::string joined;
+  for (const std::string& arg : args) {
+    if (!joined.empty()) joined += ' ';
+    joined += arg;
+  }
+  if (joined.find('<') == std::string::npos) return std::nullopt;
+  const std::string bytes = codec.ToCp1251(joined).value_or(joined);
+  const std::string shown = Quoted(codec.ToUtf8(bytes));
+
+  LoggedChain logged;
+  std::size_t i = bytes.find_first_not_of(" \t");
+  if (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') {
+    const std::size_t dot = bytes.find(". ", i);
+    const std::string digits = bytes.substr(i, dot - i);
+    if (dot == std::string::npos || digits.size() > 18 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+      throw UsageError("the chain line " + shown + " does not begin with a number and \". \"");
+    logged.number = std::stoll(digits);
+    i = dot + 2;
+  }
+  // Codes between the brackets, separated by spaces for the card reader.
+  std::string codes;
+  bool open = false;
+  for (; i < bytes.size(); ++i) {
+    const char ch = bytes[i];
+    if (ch == '<' && !open) {
+      open = true;
+      logged.segments.push_back(0);
+    } else if (ch == '>' && open) {
+      open = false;
+      if (logged.segments.back() == 0)
+        throw UsageError("the chain line " + shown + " has an empty pair of brackets");
+    } else if (ch == '\r' || ch == '\n' || (ch == ' ' && !open)) {
+      continue;
+    } else if (!open || ch == '<' || ch == '>' || i + 1 >= bytes.size()) {
+      throw UsageError("the chain line " + shown + " is not cards in angle brackets");
+    } else {
+      codes += bytes.substr(i, 2) + ' ';
+      ++i;
+      ++logged.segments.back();
+    }
+  }
+  if (open) throw UsageError("the chain line " + shown + " ends inside a pair of brackets");
+  logged.dealt = ReadChain({codec.ToUtf8(codes)}, codec);
+  return logged;
+}
+
 TaskInput ReadTask(std::string_view utf8, Codec& codec) {
   const auto bytes = codec.ToCp1251(utf8);
   if (!bytes) throw UsageError("the task " + Quoted(utf8) + " is not text of the card notations");
@@ -117,8 +165,8 @@ TaskInput ReadTask(std::string_view utf8, Codec& codec) {
     task.notation = shown;
   }
   if (!gap && slots < kDeckSize)
-    throw UsageError("the task has " + std::to_string(slots) +
-                     " slots and no gap; it needs a gap \"**\" or 36 slots");
+    throw UsageError("the task has " + std::to_string(slots) + (slots == 1 ? " slot" : " slots") +
+                     " and no gap; it needs a gap \"**\" or 36 slots");
   return task;
 }
 

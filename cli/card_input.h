@@ -1,6 +1,7 @@
 #pragma once
 // Cards, tasks and power-transit values typed at the command line, checked and turned into the
 // engine's Windows-1251 codes.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,16 @@ struct DealtChain {
   CardChain chain;
 };
 DealtChain ReadChain(const std::vector<std::string>& args, Codec& codec);
+
+// A chain line as the logs hold it: an optional number and ". ", then the 36 cards in angle
+// brackets, one pair per fold segment. UTF-8, or Windows-1251 bytes when the text is not valid
+// UTF-8. nullopt when the text holds no "<"; a malformed line throws UsageError.
+struct LoggedChain {
+  DealtChain dealt;
+  std::int64_t number = 1;
+  std::vector<int> segments;  // cards in each pair of brackets, in order
+};
+std::optional<LoggedChain> ReadChainLine(const std::vector<std::string>& args, Codec& codec);
 
 // A task as the task box could hold it: slots of a code and a space (the last space may be
 // missing), every code a card, a wildcard or a gap of one notation, and a gap or 36 slots.

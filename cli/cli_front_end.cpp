@@ -1,15 +1,20 @@
 #include "cli/cli_front_end.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <limits>
 #include <utility>
 
+#include "cli/output.h"
+
 namespace velkor::cli {
 
-CliFrontEnd::CliFrontEnd(Controls controls, PrintMode print, std::FILE* out, bool sharedTerminal)
-    : controls_(std::move(controls)), print_(print), out_(out), sharedTerminal_(sharedTerminal) {}
+CliFrontEnd::CliFrontEnd(Controls controls, PrintMode print, std::function<bool()> giveUp,
+                         bool sharedTerminal)
+    : controls_(std::move(controls)),
+      print_(print),
+      giveUp_(std::move(giveUp)),
+      sharedTerminal_(sharedTerminal) {}
 
 bool CliFrontEnd::Ticked(Check c) const {
   switch (c) {
@@ -30,12 +35,12 @@ void CliFrontEnd::InsertLine(ResultList list, const std::string& line) {
   const bool print = print_ == PrintMode::All
                          ? list != ResultList::ListBox3
                          : print_ == PrintMode::Filtered && list == ResultList::ListBox3;
-  if (!print) return;
+  if (!print || OutputFailed()) return;
   if (sharedTerminal_) std::fputs("\r\x1b[K", stderr);
   std::string text = codec_.ToUtf8(line);
   text += '\n';
-  if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() && !OutputFailed()) {
-    outputError_ = std::strerror(errno);
+  if (const int err = WriteOut(text, giveUp_); err != 0) {
+    outputErrno_ = err;
     outputFailed_ = true;
   }
 }

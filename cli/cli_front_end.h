@@ -5,7 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
+#include <functional>
 #include <string>
 
 #include "cli/text_codec.h"
@@ -23,9 +23,11 @@ struct Controls {
 
 class CliFrontEnd : public FrontEnd {
  public:
-  // With `sharedTerminal`, a progress display on standard error stands on the line where result
-  // lines appear: it is wiped before each.
-  CliFrontEnd(Controls controls, PrintMode print, std::FILE* out, bool sharedTerminal = false);
+  // Lines go to standard output; a write that waits for its reader is abandoned once giveUp()
+  // says so. With `sharedTerminal`, a progress display on standard error stands on the line
+  // where result lines appear: it is wiped before each.
+  CliFrontEnd(Controls controls, PrintMode print, std::function<bool()> giveUp,
+              bool sharedTerminal = false);
 
   std::string Text(Setting s) const override { return controls_.texts[static_cast<int>(s)]; }
   bool Ticked(Check c) const override;
@@ -41,13 +43,13 @@ class CliFrontEnd : public FrontEnd {
   std::int64_t Passed() const { return totals_[2].load(std::memory_order_relaxed); }
   // Whether a line could not be written to the output (its reader went away, a full disk).
   bool OutputFailed() const { return outputFailed_.load(std::memory_order_relaxed); }
-  // The system's reason, once OutputFailed; read after the searchers have ended.
-  const std::string& OutputError() const { return outputError_; }
+  // The errno of that failure (EINTR for a write given up); read after the searchers have ended.
+  int OutputErrno() const { return outputErrno_; }
 
  private:
   const Controls controls_;
   const PrintMode print_;
-  std::FILE* const out_;
+  const std::function<bool()> giveUp_;
   const bool sharedTerminal_;
   SilentProgress progress_;
   // Written under the tally's mutex; apart from the settings that every deal reads.
@@ -55,7 +57,7 @@ class CliFrontEnd : public FrontEnd {
   std::array<std::int64_t, 3> counts_{};  // lines since the last clearing
   std::array<std::atomic<std::int64_t>, 3> totals_{};
   std::atomic<bool> outputFailed_{false};
-  std::string outputError_;
+  int outputErrno_ = 0;
 };
 
 }  // namespace velkor::cli

@@ -1,6 +1,7 @@
 #pragma once
 // The commands of velkor-cli. Each returns the exit status; bad input throws UsageError or
-// TaskRefused (status 2), a failed file operation IoError (status 1).
+// TaskRefused (status 2), a failed file operation IoError (status 1). A stop signal, and a reader
+// of standard output that went away, end the process by that signal after the cleaning up.
 #include <string>
 #include <vector>
 
@@ -11,10 +12,12 @@ namespace velkor::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitIoError = 1;
 inline constexpr int kExitUsage = 2;
-inline constexpr int kExitInterrupted = 130;
+inline constexpr int kExitDifference = 3;  // fold --check: the brackets differ from the fold
 
-// Folds a dealt chain and prints its chain line and fold line as result 1.
-int RunFold(const std::vector<std::string>& cards);
+// Folds a dealt chain and prints its chain line and fold line as result 1, or, given a chain line
+// of a log, refolds it and prints its lines under its own number; with `check`, returns
+// kExitDifference when the line's brackets are not the fold's segments.
+int RunFold(const std::vector<std::string>& cards, bool check);
 
 // Writes "variants" in the working directory, keeps it and prints the number of layouts.
 int RunVariants(const std::string& task);

@@ -3,6 +3,7 @@
 #include "cli/card_input.h"
 #include "cli/commands.h"
 #include "cli/full_size.h"
+#include "cli/output.h"
 #include "cli/usage_error.h"
 #include "engine/enumeration.h"
 #include "engine/task_text.h"
@@ -25,10 +26,12 @@ int RunCount(const std::string& taskText, const std::string& defs) {
   const double rate = MeasureRate(pattern, SplitSubtrees(pattern, 1));
   const std::string number =
       chains.exact ? std::to_string(*chains.exact) : AboutChains(chains.approx);
-  std::printf(
-      "%s%s chains fit the task%s\n", chains.bound ? "at most " : "", number.c_str(),
-      chains.bound ? " (a bound: a chain that fits several layouts is counted for each)" : "");
-  std::printf("%s at %.0f chains/s on one core\n", AboutTime(chains.approx / rate).c_str(), rate);
+  char rateText[64];
+  std::snprintf(rateText, sizeof rateText, " at %.0f chains/s on one core\n", rate);
+  PrintOut(
+      std::string(chains.bound ? "at most " : "") + number + " chains fit the task" +
+      (chains.bound ? " (a bound: a chain that fits several layouts is counted for each)" : "") +
+      "\n" + AboutTime(chains.approx / rate) + rateText);
   return kExitOk;
 }
 

@@ -22,6 +22,16 @@ std::string WholeNumber(const char* option, const std::string& text) {
   return text;
 }
 
+// A chain position at which a segment can end with its folds: 3..36.
+std::string Position(const char* option, const std::string& text) {
+  WholeNumber(option, text);
+  const auto value = ParseWholeNumber(text);
+  if (!value || *value < 3 || *value > kDeckSize)
+    throw UsageError(std::string(option) + ": the position \"" + Printable(text) +
+                     "\" is outside 3..36");
+  return text;
+}
+
 std::string OneOf(const char* option, const std::string& text,
                   std::initializer_list<const char*> items) {
   std::string list;
@@ -62,7 +72,7 @@ Controls ControlsOf(const SearchOptions& o, const TaskInput& task, Notation n, C
     text(Setting::ComboBox6) =
         o.ptValue ? ReadCardValue(*o.ptValue, n, codec) : std::string{t.Ranks()[0], t.Suits()[0]};
   } else {
-    text(Setting::ComboBox6) = o.ptValue ? WholeNumber("--pt-value", *o.ptValue) : "36";
+    text(Setting::ComboBox6) = o.ptValue ? Position("--pt-value", *o.ptValue) : "36";
   }
   c.all = o.all;
   c.filtered = !o.noFiltered;

@@ -12,20 +12,22 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "cli/commands.h"
-#include "engine/engine.h"
-#include "engine/errors.h"
+#include "cli/failure.h"
 #include "cli/full_size.h"
+#include "cli/output.h"
+#include "engine/engine.h"
 #include "engine/enumeration.h"
+#include "engine/errors.h"
 #include "search/full_search.h"
 #include "search/search_step.h"
 #include "search/statistics.h"
+#include "search/wilson_interval.h"
 
 namespace velkor::cli {
 namespace {
@@ -39,9 +41,10 @@ extern "C" void OnInterrupt(int signal) {
   interrupted = signal;
 }
 
-// While the run lives, Ctrl-C, SIGTERM and SIGHUP stop it cleanly (the steps under way finish,
-// the logs are closed, the private layouts file is removed), and a reader of standard output that
-// goes away ends it with an error instead of killing the process.
+// While the run lives, SIGINT, SIGTERM and SIGHUP ask it to stop (the steps under way finish, the
+// logs are closed, the summary is printed, and then the process dies by that signal), and a
+// reader of standard output that goes away is reported as EPIPE, so that the logs are closed
+// before the process dies by SIGPIPE.
 class SignalCatcher {
  public:
   SignalCatcher() {
@@ -68,29 +71,6 @@ class SignalCatcher {
   struct sigaction previousPipe_ {};
 };
 
-// A private folder for the run's layouts, removed with everything in it at the end.
-class TempDir {
- public:
-  TempDir() {
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec) base = "/tmp";
-    std::string name = (base / "velkor-cli-XXXXXX").string();
-    if (!::mkdtemp(name.data())) throw IoErrorFromErrno(name, "cannot be created");
-    path_ = name;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // Distinct seeds: thread k's generator state continues the expansion of thread k-1's seed.
 std::uint64_t SeedFor(const RunPlan& plan, int k) {
   constexpr std::uint64_t kStride = 4 * 0x9E3779B97F4A7C15ull;
@@ -98,9 +78,26 @@ std::uint64_t SeedFor(const RunPlan& plan, int k) {
 }
 
 struct Totals {
-  std::int64_t cn = 0, results = 0, passed = 0;
+  std::int64_t deals = 0, results = 0, passed = 0, clearings = 0;
   double seconds = 0;
 };
+
+// «deals D, results R, passed P, clearings C, results per deal X.XXXX % (95 %: L.LLLL–H.HHHH %),
+// N deals/s, S s»: totals of the run, across the clearings.
+std::string Figures(const Totals& t) {
+  const long long rate =
+      t.seconds > 0 ? static_cast<long long>(static_cast<double>(t.deals) / t.seconds + 0.5) : 0;
+  const RateInterval share =
+      WilsonInterval(static_cast<std::uint64_t>(t.results), static_cast<std::uint64_t>(t.deals));
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "deals %lld, results %lld, passed %lld, clearings %lld, results per deal %.4f %% "
+                "(95 %%: %.4f\xE2\x80\x93%.4f %%), %lld deals/s, %.1f s",
+                static_cast<long long>(t.deals), static_cast<long long>(t.results),
+                static_cast<long long>(t.passed), static_cast<long long>(t.clearings),
+                100 * share.rate, 100 * share.low, 100 * share.high, rate, t.seconds);
+  return text;
+}
 
 // The figures of a full run: its chains against the number it deals, and its rate, which is
 // exact once every chain was dealt and otherwise the rate of a prefix, not of a sample.
@@ -114,26 +111,18 @@ std::string Figures(const Totals& t, const FullFigures& full) {
   const auto dealt = full.totals->dealt.load(std::memory_order_relaxed);
   const long long rate =
       t.seconds > 0 ? static_cast<long long>(static_cast<double>(dealt) / t.seconds + 0.5) : 0;
-  const double share = dealt > 0 ? 100.0 * static_cast<double>(t.results) / static_cast<double>(dealt) : 0;
+  const double share =
+      dealt > 0 ? 100.0 * static_cast<double>(t.results) / static_cast<double>(dealt) : 0;
   const std::string of = full.chains.bound ? "of \xE2\x89\xA4 " : "of ";
-  const std::string n = full.chains.exact ? std::to_string(*full.chains.exact)
-                                          : AboutChains(full.chains.approx);
+  const std::string n =
+      full.chains.exact ? std::to_string(*full.chains.exact) : AboutChains(full.chains.approx);
   char text[240];
-  std::snprintf(text, sizeof text,
-                "chains %lld %s%s, results %lld, passed %lld, rate %.4f %% %s, %lld chains/s, %.1f s",
-                static_cast<long long>(dealt), of.c_str(), n.c_str(),
-                static_cast<long long>(t.results), static_cast<long long>(t.passed), share,
-                full.complete ? "exact" : "partial", rate, t.seconds);
-  return text;
-}
-
-std::string Figures(const Totals& t) {
-  const long long rate =
-      t.seconds > 0 ? static_cast<long long>(static_cast<double>(t.cn) / t.seconds + 0.5) : 0;
-  char text[160];
-  std::snprintf(text, sizeof text, "CN %lld, results %lld, passed %lld, %lld deals/s, %.1f s",
-                static_cast<long long>(t.cn), static_cast<long long>(t.results),
-                static_cast<long long>(t.passed), rate, t.seconds);
+  std::snprintf(
+      text, sizeof text,
+      "chains %lld %s%s, results %lld, passed %lld, rate %.4f %% %s, %lld chains/s, %.1f s",
+      static_cast<long long>(dealt), of.c_str(), n.c_str(), static_cast<long long>(t.results),
+      static_cast<long long>(t.passed), share, full.complete ? "exact" : "partial", rate,
+      t.seconds);
   return text;
 }
 
@@ -169,6 +158,14 @@ void Searcher(Search& search, const RunPlan& plan, const CliFrontEnd& frontEnd, 
   const std::lock_guard lock(control.mutex);
   ++control.finished;
   control.done.notify_all();
+}
+
+// The logs that the run appends to; the others are not created.
+std::vector<Log> LogsWritten(const Controls& c) {
+  if (c.all && c.filtered) return {Log::RsAll, Log::RfAll, Log::RsFiltered, Log::RfFiltered};
+  if (c.all) return {Log::RsAll, Log::RfAll};
+  if (c.filtered) return {Log::RsFiltered, Log::RfFiltered};
+  return {};
 }
 
 // All or nothing: the figures go to a file beside the target, which then takes its name.
@@ -211,17 +208,15 @@ void WriteStatistics(const std::string& path, const std::string& json) {
 
 int Run(const RunPlan& plan) {
   const SignalCatcher catcher;
-  const TempDir temp;
-  const std::filesystem::path variants = temp.path() / "variants";
 
-  // The layouts are built once, by the first engine; the others read its file.
+  // The layouts are counted once, by the first engine; the others share them.
   std::vector<std::unique_ptr<Engine>> engines;
   for (int k = 0; k < plan.threads; ++k) {
-    engines.push_back(std::make_unique<Engine>(SeedFor(plan, k), variants));
+    engines.push_back(std::make_unique<Engine>(SeedFor(plan, k), UnlistedLayouts{}));
     engines.back()->SetNotation(plan.notation);
     engines.back()->SetShuffle(plan.shuffle);
   }
-  // A full run needs no layouts file: its searchers take subtrees of the enumeration.
+  // A full run needs no layouts: its searchers take subtrees of the enumeration.
   std::unique_ptr<FitPattern> pattern;
   std::unique_ptr<SubtreeQueue> queue;
   std::vector<std::unique_ptr<ChainFeed>> feeds;
@@ -229,12 +224,12 @@ int Run(const RunPlan& plan) {
   FullFigures full{&fullTotals, {}, false};
   if (plan.full) {
     pattern = std::make_unique<FitPattern>(AnalyseTask(plan.task), TablesFor(plan.notation));
-    std::vector<Subtree> trees = plan.part
-                                     ? PartOf(*pattern, plan.part->first, plan.part->second)
-                                     : SplitSubtrees(*pattern, 1);
+    std::vector<Subtree> trees = plan.part ? PartOf(*pattern, plan.part->first, plan.part->second)
+                                           : SplitSubtrees(*pattern, 1);
     // Enough subtrees that no searcher waits long for the last one to end.
     if (plan.threads > 1)
-      trees = RefineSubtrees(*pattern, std::move(trees), 64 * static_cast<std::size_t>(plan.threads));
+      trees =
+          RefineSubtrees(*pattern, std::move(trees), 64 * static_cast<std::size_t>(plan.threads));
     queue = std::make_unique<SubtreeQueue>(std::move(trees));
     full.chains = plan.part ? queue->Count() : CountChains(*pattern);
     for (int k = 0; k < plan.threads; ++k)
@@ -245,19 +240,24 @@ int Run(const RunPlan& plan) {
     for (int k = 1; k < plan.threads; ++k) engines[k]->layouts().ShareFrom(engines[0]->layouts());
   }
 
+  Control control;
   const bool showProgress = ::isatty(STDERR_FILENO) == 1;
-  CliFrontEnd frontEnd(plan.controls, plan.print, stdout,
-                       showProgress && ::isatty(STDOUT_FILENO) == 1);
+  CliFrontEnd frontEnd(
+      plan.controls, plan.print,
+      [&control] { return interrupted != 0 || control.stop.load(std::memory_order_relaxed); },
+      showProgress && ::isatty(STDOUT_FILENO) == 1);
   SharedResults shared;
-  shared.logs.OpenAll();
+  if (plan.results) shared.quota.results = *plan.results;
+  if (plan.filtered) shared.quota.passed = *plan.filtered;
+  shared.logs.Open(LogsWritten(plan.controls));
   std::vector<std::unique_ptr<Search>> searches;
   for (auto& engine : engines)
     searches.push_back(std::make_unique<Search>(*engine, frontEnd, shared));
 
-  Control control;
   const auto start = Clock::now();
   auto totals = [&] {
     return Totals{shared.tally.AllTried(), frontEnd.Results(), frontEnd.Passed(),
+                  shared.tally.Clearings(),
                   std::chrono::duration<double>(Clock::now() - start).count()};
   };
   std::vector<std::thread> threads;
@@ -280,8 +280,8 @@ int Run(const RunPlan& plan) {
         control.stop = true;
       if (showProgress && now >= nextShow) {
         // Under the results' lock, so that no result line is printed in the middle of it.
-        const std::lock_guard results(shared.tally.Mutex());
-        std::fprintf(stderr, "\r%s\x1b[K", figures(totals()).c_str());
+        std::unique_lock results(shared.tally.Mutex(), std::try_to_lock);
+        if (results) std::fprintf(stderr, "\r%s\x1b[K", figures(totals()).c_str());
         nextShow = now + std::chrono::milliseconds(250);
       }
       control.done.wait_for(lock, std::chrono::milliseconds(20));
@@ -299,8 +299,6 @@ int Run(const RunPlan& plan) {
   } catch (...) {
     if (!error) error = std::current_exception();
   }
-  if (std::fflush(stdout) != 0 && !error)
-    error = std::make_exception_ptr(IoErrorFromErrno("standard output", "cannot be written"));
   if (plan.statsFile) {
     try {
       WriteStatistics(*plan.statsFile,
@@ -309,11 +307,18 @@ int Run(const RunPlan& plan) {
       if (!error) error = std::current_exception();
     }
   }
+  // A reader that went away ends the run quietly, the same way as a reader killed by SIGPIPE.
+  const int outErrno = frontEnd.OutputFailed() ? frontEnd.OutputErrno() : 0;
+  if (outErrno == EPIPE && !error) DieBySignal(SIGPIPE);
+  if (outErrno != 0 && outErrno != EINTR && !error)
+    error = std::make_exception_ptr(OutputError(outErrno));
 
+  // Any message first: the summary is the last line.
   if (showProgress) std::fputs("\r\x1b[K", stderr);
+  const int status = error ? ReportFailure(error) : kExitOk;
   std::fprintf(stderr, "%s\n", figures(end).c_str());
-  if (error) std::rethrow_exception(error);
-  return stopSignal == 0 ? kExitOk : stopSignal == SIGINT ? kExitInterrupted : 128 + stopSignal;
+  if (stopSignal != 0) DieBySignal(stopSignal);
+  return status;
 }
 
 }  // namespace velkor::cli

@@ -1,6 +1,6 @@
 #pragma once
-// One run of `velkor-cli search`: the layouts built once into a private temporary file, one
-// searcher per thread with its own engine, shared counters and one writer of the logs.
+// One run of `velkor-cli search`: the layouts counted once and drawn by number, one searcher per
+// thread with its own engine, shared counters and one writer of the logs.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,8 +28,9 @@ struct RunPlan {
   std::optional<std::pair<int, int>> part;
 };
 
-// Runs the plan and returns the exit status: 0 when it stopped as asked, 130 after Ctrl-C.
-// Throws IoError when a file operation fails.
+// Runs the plan and returns 0 when it stopped as asked; after a stop signal, or when the reader
+// of standard output went away, the process dies by that signal instead. Throws IoError when a
+// file operation fails.
 int Run(const RunPlan& plan);
 
 }  // namespace velkor::cli

@@ -1,7 +1,8 @@
-#include <cstdio>
+#include <string>
 
 #include "cli/card_input.h"
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "engine/engine.h"
 
 namespace velkor::cli {
@@ -13,7 +14,7 @@ int RunVariants(const std::string& taskText) {
   engine.SetNotation(task.notation.value_or(Notation::Ru));
   SilentProgress progress;
   engine.BuildVariants(task.text, progress);
-  std::printf("%lld\n", static_cast<long long>(engine.layouts().VariantCount()));
+  PrintOut(std::to_string(engine.layouts().VariantCount()) + "\n");
   return kExitOk;
 }
 

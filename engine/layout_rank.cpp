@@ -34,7 +34,8 @@ LayoutRanks::LayoutRanks(const TaskAnalysis& a) {
   for (std::size_t k = 1; k < rows; ++k)
     for (std::size_t f = 1; f < columns; ++f) {
       const std::uint64_t x = ways_[(k - 1) * columns + f], y = ways_[k * columns + f - 1];
-      ways_[k * columns + f] = x == kOverflow || y == kOverflow || x > kOverflow - y ? kOverflow : x + y;
+      ways_[k * columns + f] =
+          x == kOverflow || y == kOverflow || x > kOverflow - y ? kOverflow : x + y;
     }
 }
 

@@ -56,7 +56,8 @@ class VariantsWriter {
     buffer_.reserve(kBufferSize + 4096);
   }
   void AddLine(const char* text, std::size_t size) {
-    if (lines_ % Layouts::kIndexStride == 0) index_.push_back(offset_ + static_cast<std::int64_t>(buffer_.size()));
+    if (lines_ % Layouts::kIndexStride == 0)
+      index_.push_back(offset_ + static_cast<std::int64_t>(buffer_.size()));
     ++lines_;
     buffer_.insert(buffer_.end(), text, text + size);
     if (buffer_.size() >= kBufferSize) Flush();
@@ -81,7 +82,8 @@ class VariantsWriter {
 // The text "j start length " of every block at every start, so a line is a few copies.
 class TripleTexts {
  public:
-  explicit TripleTexts(const TaskAnalysis& a) : texts_(static_cast<std::size_t>(a.MaxBlock + 1) * kStarts) {
+  explicit TripleTexts(const TaskAnalysis& a)
+      : texts_(static_cast<std::size_t>(a.MaxBlock + 1) * kStarts) {
     for (int j = 0; j <= a.MaxBlock; ++j)
       for (int s = 0; s < kStarts; ++s)
         texts_[Slot(j, s)] = std::to_string(j) + ' ' + std::to_string(s) + ' ' +
@@ -104,13 +106,15 @@ bool ReadLineAfter(std::FILE* f, std::int64_t skip, std::string& line) {
     const char* p = chunk;
     const char* end = chunk + got;
     while (!started) {
-      const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      const char* nl =
+          static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
       if (!nl) break;
       p = nl + 1;
       started = --skip == 0;
     }
     if (!started) continue;
-    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* nl =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     line.append(p, nl ? nl : end);
     if (nl || line.size() > kMaxLayoutLine) return true;
   }
@@ -145,7 +149,9 @@ bool Layouts::CheckOverwrite() const {
   for (int ch; first.size() < kMaxLayoutLine && (ch = std::fgetc(f.get())) != EOF && ch != '\n';)
     first.push_back(static_cast<char>(ch));
   if (!first.empty() && !ParseLayoutLine(first))
-    throw IoError(name, "is not a file of block layouts; it is left alone (rename it or start in another folder)");
+    throw IoError(
+        name,
+        "is not a file of block layouts; it is left alone (rename it or start in another folder)");
   return true;
 }
 
@@ -266,7 +272,8 @@ void Layouts::WriteFile(Progress& progress) {
         continue;
       }
       // 4. Move it and pack every block behind it against it again.
-      if (e == firstMovable && progress.Position() < maximum) progress.SetPosition(progress.Position() + 1);
+      if (e == firstMovable && progress.Position() < maximum)
+        progress.SetPosition(progress.Position() + 1);
       ++layout[e].start;
       int behind = layout[e].start + layout[e].length;
       for (int j = e + 1; j <= M; ++j) {
@@ -298,17 +305,19 @@ void Layouts::PickVariant(Random& random) {
   if (!listed_) {
     if (LayoutCount_ < 1) throw TaskRefused("the task has no block layouts");
     // Below 2^31 layouts the draw is the file's, so that a seeded run does not change.
-    const std::uint64_t drawn =
-        LayoutCount_ <= static_cast<std::uint64_t>(kMaxVariantCount)
-            ? random.Draw(static_cast<std::uint32_t>(LayoutCount_))
-            : random.Draw64(LayoutCount_);
+    const std::uint64_t drawn = LayoutCount_ <= static_cast<std::uint64_t>(kMaxVariantCount)
+                                    ? random.Draw(static_cast<std::uint32_t>(LayoutCount_))
+                                    : random.Draw64(LayoutCount_);
     ChosenLine_ = drawn + 1;
-    ChosenVariant_ = ChosenLine_ <= static_cast<std::uint64_t>(kMaxVariantCount) ? static_cast<int>(ChosenLine_) : -1;
+    ChosenVariant_ = ChosenLine_ <= static_cast<std::uint64_t>(kMaxVariantCount)
+                         ? static_cast<int>(ChosenLine_)
+                         : -1;
     SetTargets(ranks_.Unrank(drawn));
     return;
   }
   const std::string name = file_.string();
-  if (VariantCount_ < 1 || lineIndex_.empty()) throw IoError(name, "holds no block layouts of the task");
+  if (VariantCount_ < 1 || lineIndex_.empty())
+    throw IoError(name, "holds no block layouts of the task");
   const int drawn = 1 + static_cast<int>(random.Draw(static_cast<std::uint32_t>(VariantCount_)));
   ReadVariant(drawn);
 }
@@ -335,7 +344,8 @@ void Layouts::ReadVariant(int lineNumber) {
   const std::int64_t k = ChosenVariant_ - 1;
   const auto indexed = static_cast<std::size_t>(k / kIndexStride);
   lastSkipped_ = k % kIndexStride;
-  if (indexed >= lineIndex_.size() || std::fseek(f.get(), static_cast<long>(lineIndex_[indexed]), SEEK_SET) != 0)
+  if (indexed >= lineIndex_.size() ||
+      std::fseek(f.get(), static_cast<long>(lineIndex_[indexed]), SEEK_SET) != 0)
     throw IoError(name, "line " + std::to_string(ChosenVariant_) + " cannot be found");
 
   // Pass over the lines before the drawn one, then read it.

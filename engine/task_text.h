@@ -15,14 +15,18 @@ inline constexpr int kMaxGaps = 100;
 inline constexpr std::int64_t kMaxVariantCount = 2147483647;
 
 // Whole slots of the text (its length divided by 3).
-inline int SlotCount(std::string_view task) { return static_cast<int>(task.size() / 3); }
+inline int SlotCount(std::string_view task) {
+  return static_cast<int>(task.size() / 3);
+}
 
 // Code of slot k (1-based).
 inline CardCode SlotCode(std::string_view task, int k) {
   return CardCode{task[3 * k - 3], task[3 * k - 2]};
 }
 
-inline bool IsGap(CardCode c) { return c[0] == '*' && c[1] == '*'; }
+inline bool IsGap(CardCode c) {
+  return c[0] == '*' && c[1] == '*';
+}
 
 // Task length L: the number of whole slots, or 36 as soon as a slot is "**".
 int TaskLength(std::string_view task);

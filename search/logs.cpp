@@ -51,8 +51,15 @@ void WriteLog(LogFile& file, std::string_view line) {
 }
 
 void Logs::OpenAll() {
+  Open({Log::RsAll, Log::RfAll, Log::RsFiltered, Log::RfFiltered});
+}
+
+void Logs::Open(const std::vector<Log>& which) {
   try {
-    for (std::size_t k = 0; k < files_.size(); ++k) OpenLog(files_[k], kLogNames[k]);
+    for (Log log : which) {
+      const auto k = static_cast<std::size_t>(log);
+      OpenLog(files_[k], kLogNames[k]);
+    }
   } catch (...) {
     CloseQuietly();
     throw;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velkor {
 
@@ -44,6 +45,8 @@ class Logs {
  public:
   // Opens all four in order; when one fails, those already open are closed and the error passes.
   void OpenAll();
+  // The same for the logs named, in the order given; the others stay closed.
+  void Open(const std::vector<Log>& which);
   // Closes every open log in order; the first failure is thrown after all are closed.
   void CloseAll();
   // Closes every open log, ignoring failures (for a step that is already ending with an error).

@@ -122,8 +122,14 @@ void Search::SearchStep() {
   DealLoop();
   {
     const std::lock_guard lock(shared_->tally.Mutex());
-    // 10. A result gets the next number, its lines, its logs and the filters.
-    if (StepFound_) RecordResult(shared_->tally.AddFound());
+    // 10. A result gets the next number, its lines, its logs and the filters; a run that has all
+    // the results it asked for records no more.
+    ResultQuota& quota = shared_->quota;
+    if (StepFound_ && !quota.Full()) {
+      const bool passed = RecordResult(shared_->tally.AddFound());
+      ++quota.recorded;
+      quota.recordedPassed += passed;
+    }
     // 11. The counts in the captions.
     SetCaptions();
   }
@@ -259,9 +265,13 @@ void Search::FullStep(ChainFeed& feed, FullTotals& totals) {
   }
   {
     const std::lock_guard lock(tally.Mutex());
-    if (StepFound_) {
+    ResultQuota& quota = shared_->quota;
+    if (StepFound_ && !quota.Full()) {
       totals.results.fetch_add(1, std::memory_order_relaxed);
-      if (RecordResult(tally.AddFound())) totals.passed.fetch_add(1, std::memory_order_relaxed);
+      const bool passed = RecordResult(tally.AddFound());
+      if (passed) totals.passed.fetch_add(1, std::memory_order_relaxed);
+      ++quota.recorded;
+      quota.recordedPassed += passed;
     }
     SetCaptions();
   }

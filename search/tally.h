@@ -4,6 +4,7 @@
 // stay unique and CN counts the deals of every thread.
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 
 #include "search/logs.h"
@@ -29,8 +30,12 @@ class Tally {
 
   // With the mutex held: the number of a new result.
   std::int64_t AddFound() { return found_.fetch_add(1, std::memory_order_relaxed) + 1; }
+  // Clearings since the tally was made.
+  std::int64_t Clearings() const { return clearings_.load(std::memory_order_relaxed); }
+
   // With the mutex held: FoundCount and TriedCount back to 0.
   void Reset() {
+    clearings_.fetch_add(1, std::memory_order_relaxed);
     found_.store(0, std::memory_order_relaxed);
     cleared_.fetch_add(tried_.exchange(0, std::memory_order_relaxed), std::memory_order_relaxed);
   }
@@ -39,13 +44,23 @@ class Tally {
   std::atomic<std::int64_t> tried_{0};
   std::atomic<std::int64_t> found_{0};
   std::atomic<std::int64_t> cleared_{0};  // deals dropped from TriedCount by clearings
+  std::atomic<std::int64_t> clearings_{0};
   std::mutex mutex_;
 };
 
 // What the searchers of one run share: the counters, the statistics, and one writer of the logs,
 // which its owner opens before the first step and closes after the last.
+// A run that stops after so many results, or so many that pass, records none past them; used with
+// the tally's mutex held.
+struct ResultQuota {
+  std::int64_t results = INT64_MAX, passed = INT64_MAX;  // the limits
+  std::int64_t recorded = 0, recordedPassed = 0;
+  bool Full() const { return recorded >= results || recordedPassed >= passed; }
+};
+
 struct SharedResults {
   Tally tally;
+  ResultQuota quota;
   Logs logs;
   Statistics statistics;
 };

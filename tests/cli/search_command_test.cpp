@@ -28,19 +28,8 @@ std::int64_t Number(const std::string& line) {
   return std::stoll(line.substr(0, line.find('.')));
 }
 
-// «CN 1234567, results 9012, passed 63, 212345 deals/s, 5.8 s»
-struct Summary {
-  long long cn = -1, results = -1, passed = -1;
-};
-
-Summary ReadSummary(const std::string& err) {
-  static const std::regex form(
-      R"(^CN (\d+), results (\d+), passed (\d+), (\d+) deals/s, (\d+\.\d) s\n$)");
-  std::smatch m;
-  Summary s;
-  if (std::regex_match(err, m, form)) s = {std::stoll(m[1]), std::stoll(m[2]), std::stoll(m[3])};
-  return s;
-}
+using testing::ReadSummary;
+using testing::Summary;
 
 // The EFL segments of a result, read back from its chain line and fold line: the end position and
 // the last card of every segment with the most folds.
@@ -103,14 +92,15 @@ TEST(SearchCommandTest, SeededRunRepeatsAndItsLogsAgreeWithItsOutput) {
   // Each chain line fits the task, in the Windows-1251 bytes of the log.
   const std::string cp1251Task = "\xD2\xE1 ** 7? ** ?\xEF ";
   for (const std::string& line : RawLogLines(dir.path(), "vkrs_a.log"))
-    EXPECT_TRUE(testing::FitsTask(testing::CardsOfChainLine(line), cp1251Task)) << testing::Utf8(line);
+    EXPECT_TRUE(testing::FitsTask(testing::CardsOfChainLine(line), cp1251Task))
+        << testing::Utf8(line);
 
   const Summary s = ReadSummary(r.err);
   EXPECT_EQ(s.results, static_cast<long long>(chains.size())) << r.err;
   EXPECT_EQ(s.passed, s.results);
-  EXPECT_GE(s.cn, 300);
-  EXPECT_FALSE(fs::exists(dir.path() / "variants")) << "the run's layouts are private";
-  EXPECT_TRUE(fs::is_empty(cli.tmpdir())) << "the private layouts file is removed";
+  EXPECT_GE(s.deals, 300);
+  EXPECT_FALSE(fs::exists(dir.path() / "variants")) << "the run lists no layouts";
+  EXPECT_TRUE(fs::is_empty(cli.tmpdir())) << "nor does it leave a temporary folder";
 
   testing::ScratchWorkDir again;
   testing::Cli cli2;
@@ -143,9 +133,9 @@ TEST(SearchCommandTest, SwapsShuffleRepeatsTheWindowsStreamUniformDealsAnother) 
 
   testing::Cli cli;
   auto run = [&](const char* shuffle) {
-    const testing::CliRun r = cli.Run({"search", "** ", "--defs", "En", "--threads", "1", "--seed",
-                                       "9", "--steps", std::to_string(kSteps), "--lf", "36",
-                                       "--print", "all", "--shuffle", shuffle});
+    const testing::CliRun r =
+        cli.Run({"search", "** ", "--defs", "En", "--threads", "1", "--seed", "9", "--steps",
+                 std::to_string(kSteps), "--lf", "36", "--print", "all", "--shuffle", shuffle});
     EXPECT_EQ(r.status, 0) << r.err;
     return Lines(r.out);
   };
@@ -175,7 +165,7 @@ TEST(SearchCommandTest, ThreadsNumberTheirResultsUniquelyInLogOrder) {
     EXPECT_EQ(testing::CardsOfChainLine(line).size(), 36u) << testing::Utf8(line);
   const Summary s = ReadSummary(r.err);
   EXPECT_EQ(s.results, static_cast<long long>(chains.size())) << r.err;
-  EXPECT_GE(s.cn, 800);
+  EXPECT_GE(s.deals, 800);
 }
 
 // The clearing restarts the numbering of every thread at once: after it, numbers start again
@@ -203,28 +193,48 @@ TEST(SearchCommandTest, ClearingRestartsTheNumberingForAllThreads) {
       << "totals span the clearings";
 }
 
-TEST(SearchCommandTest, StopsAfterTheResultsAsked) {
-  testing::ScratchWorkDir dir;
-  testing::Cli cli;
-  const testing::CliRun r =
-      cli.Run({"search", "** ", "--threads", "1", "--results", "7", "--print", "all"});
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Lines(r.out).size(), 14u);
-  EXPECT_EQ(ReadSummary(r.err).results, 7);
-}
+struct ExactStop {
+  const char* name;
+  const char* option;
+  const char* threads;
+};
 
-TEST(SearchCommandTest, StopsAfterTheFilteredResultsAsked) {
+class ExactStopTest : public ::testing::TestWithParam<ExactStop> {};
+
+// However many searchers find results at once, exactly N are printed, logged and counted, and
+// their numbers run from 1 to N in every log.
+TEST_P(ExactStopTest, PrintsAndLogsExactlyTheResultsAsked) {
+  const ExactStop& c = GetParam();
+  const bool passed = std::string(c.option) == "--filtered";
   testing::ScratchWorkDir dir;
   testing::Cli cli;
   const testing::CliRun r =
-      cli.Run({"search", "** ", "--threads", "2", "--filtered", "3", "--lf", "12"});
+      cli.Run({"search", "** ", "--threads", c.threads, c.option, "25", "--all", "--no-clear",
+               "--print", passed ? "filtered" : "all", "--lf", "12"});
   ASSERT_EQ(r.status, 0) << r.err;
   const Summary s = ReadSummary(r.err);
-  EXPECT_GE(s.passed, 3) << r.err;
-  EXPECT_LE(s.passed, 4) << "at most one more from the other thread's step under way";
-  EXPECT_EQ(Lines(r.out).size(), static_cast<std::size_t>(s.passed));
-  EXPECT_EQ(LogLines(dir.path(), "vkrf_f.log"), Lines(r.out));
+  EXPECT_EQ(passed ? s.passed : s.results, 25) << r.err;
+  const auto out = Lines(r.out);
+  EXPECT_EQ(out.size(), passed ? 25u : 50u);
+  const auto filtered = LogLines(dir.path(), "vkrf_f.log");
+  const auto all = LogLines(dir.path(), "vkrf_a.log");
+  EXPECT_EQ(static_cast<long long>(all.size()), s.results);
+  EXPECT_EQ(static_cast<long long>(filtered.size()), s.passed);
+  EXPECT_EQ(RawLogLines(dir.path(), "vkrs_a.log").size(), all.size());
+  for (std::size_t k = 0; k < all.size(); ++k)
+    EXPECT_EQ(Number(all[k]), static_cast<std::int64_t>(k + 1));
+  if (passed) {
+    EXPECT_EQ(filtered, out);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stops, ExactStopTest,
+                         ::testing::Values(ExactStop{"ResultsOneThread", "--results", "1"},
+                                           ExactStop{"ResultsFourteenThreads", "--results", "14"},
+                                           ExactStop{"FilteredOneThread", "--filtered", "1"},
+                                           ExactStop{"FilteredFourteenThreads", "--filtered",
+                                                     "14"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A power-transit card typed in the other notation is the same card: every result that passes
 // has a queen among the last cards of its EFL segments.
@@ -266,7 +276,7 @@ TEST(SearchCommandTest, LogThatCannotBeOpenedEndsTheRunWithStatusOne) {
   testing::ScratchWorkDir dir;
   fs::create_directory(dir.path() / "vkrf_a.log");
   testing::Cli cli;
-  const testing::CliRun r = cli.Run({"search", "** ", "--threads", "2", "--steps", "5"});
+  const testing::CliRun r = cli.Run({"search", "** ", "--threads", "2", "--steps", "5", "--all"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("\"vkrf_a.log\": cannot be opened for appending: Is a directory"),
             std::string::npos)
@@ -287,59 +297,6 @@ TEST(SearchCommandTest, LogThatCannotBeWrittenEndsTheRunWithStatusOne) {
   // Every chain line that did reach its log is whole.
   for (const std::string& line : RawLogLines(dir.path(), "vkrs_f.log"))
     EXPECT_EQ(testing::CardsOfChainLine(line).size(), 36u) << testing::Utf8(line);
-}
-
-struct StopSignal {
-  const char* name;
-  int signal;
-  int status;
-};
-
-class SignalTest : public ::testing::TestWithParam<StopSignal> {};
-
-// Ctrl-C (and a polite kill) finishes the steps under way, closes the logs, removes the private
-// layouts file and prints the summary.
-TEST_P(SignalTest, FinishesTheStepsUnderWayAndCleansUp) {
-  testing::ScratchWorkDir dir;
-  testing::Cli cli;
-  const pid_t pid = cli.Start({"search", "** ", "--threads", "2", "--all", "--print", "none"});
-  ASSERT_GT(pid, 0);
-  // The logs are opened once the handlers are in place and the layouts are built.
-  for (int k = 0; k < 1000 && !fs::exists(dir.path() / "vkrf_f.log"); ++k)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  kill(pid, GetParam().signal);
-  const testing::CliRun r = cli.Wait(pid);
-  EXPECT_EQ(r.status, GetParam().status) << r.err;
-  const Summary s = ReadSummary(r.err);
-  EXPECT_GT(s.cn, 0) << r.err;
-  const auto chains = RawLogLines(dir.path(), "vkrs_a.log");
-  EXPECT_EQ(static_cast<long long>(chains.size()), s.results);
-  EXPECT_EQ(RawLogLines(dir.path(), "vkrf_a.log").size(), chains.size());
-  for (const std::string& line : chains)
-    EXPECT_EQ(testing::CardsOfChainLine(line).size(), 36u) << testing::Utf8(line);
-  EXPECT_TRUE(fs::is_empty(cli.tmpdir()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
-                         ::testing::Values(StopSignal{"CtrlC", SIGINT, 130},
-                                           StopSignal{"Term", SIGTERM, 143}),
-                         [](const auto& p) { return std::string(p.param.name); });
-
-// A reader of standard output that goes away ends the run with an error, not a killed process
-// that leaves its temporary layouts behind.
-TEST(SearchCommandTest, ClosedOutputEndsTheRunWithStatusOne) {
-  testing::ScratchWorkDir dir;
-  testing::Cli cli;
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  close(pipeFds[0]);
-  const pid_t pid = cli.Start({"search", "** ", "--threads", "2", "--print", "all"}, pipeFds[1]);
-  close(pipeFds[1]);
-  const testing::CliRun r = cli.Wait(pid);
-  EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_NE(r.err.find("\"standard output\": cannot be written"), std::string::npos) << r.err;
-  EXPECT_TRUE(fs::is_empty(cli.tmpdir()));
 }
 
 }  // namespace

@@ -29,17 +29,8 @@ std::vector<long long> JsonCounts(const std::string& json, const std::string& ke
   return out;
 }
 
-struct Summary {
-  long long cn = -1, results = -1, passed = -1;
-};
-
-Summary ReadSummary(const std::string& err) {
-  std::smatch m;
-  Summary s;
-  if (std::regex_search(err, m, std::regex(R"(CN (\d+), results (\d+), passed (\d+),)")))
-    s = {std::stoll(m[1]), std::stoll(m[2]), std::stoll(m[3])};
-  return s;
-}
+using testing::ReadSummary;
+using testing::Summary;
 
 std::vector<std::string> FoldLines(const std::string& out) {
   std::vector<std::string> folds;
@@ -64,17 +55,17 @@ class StatsFileTest : public ::testing::TestWithParam<StatsCase> {};
 TEST_P(StatsFileTest, AgreesWithTheSummaryAndTheFoldLines) {
   testing::ScratchWorkDir dir;
   testing::Cli cli;
-  std::vector<std::string> args{"search", "** ", "--steps", "250", "--print", "all",
-                                "--stats", "run.json", "--lf", "6", "--efl", "3", "--csi",
-                                "1Y 2n"};
+  std::vector<std::string> args{"search", "** ",     "--steps",  "250",  "--print",
+                                "all",    "--stats", "run.json", "--lf", "6",
+                                "--efl",  "3",       "--csi",    "1Y 2n"};
   args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
   const testing::CliRun r = cli.Run(args);
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string json = testing::ReadFile(dir.path() / "run.json");
 
   const Summary s = ReadSummary(r.err);
-  EXPECT_EQ(JsonCount(json, "deals"), s.cn) << json;
-  EXPECT_EQ(JsonCount(json, "filter_deals"), s.cn);
+  EXPECT_EQ(JsonCount(json, "deals"), s.deals) << json;
+  EXPECT_EQ(JsonCount(json, "filter_deals"), s.deals);
   EXPECT_EQ(JsonCount(json, "results"), s.results);
   EXPECT_EQ(JsonCount(json, "passed"), s.passed);
 
@@ -94,8 +85,8 @@ TEST_P(StatsFileTest, AgreesWithTheSummaryAndTheFoldLines) {
     csi += JsonCount(json, p);
   EXPECT_EQ(csi, s.results);
   std::smatch share;
-  ASSERT_TRUE(std::regex_search(
-      json, share, std::regex(R"("lf": \{"threshold": 6, "share": ([0-9.e-]+)\})")))
+  ASSERT_TRUE(std::regex_search(json, share,
+                                std::regex(R"("lf": \{"threshold": 6, "share": ([0-9.e-]+)\})")))
       << json;
   EXPECT_DOUBLE_EQ(std::stod(share[1]),
                    static_cast<double>(lfPass) / static_cast<double>(folds.size()));
@@ -116,7 +107,7 @@ TEST(StatsOptionTest, FileThatCannotBeWrittenEndsTheRunWithStatusOne) {
       cli.Run({"search", "** ", "--steps", "3", "--print", "none", "--stats", "no/such/run.json"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("no/such/run.json"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("CN "), std::string::npos) << "the summary still comes: " << r.err;
+  EXPECT_NE(r.err.find("deals "), std::string::npos) << "the summary still comes: " << r.err;
 
   const testing::CliRun empty = cli.Run({"search", "** ", "--steps", "1", "--stats", ""});
   EXPECT_EQ(empty.status, 2) << empty.err;
@@ -131,8 +122,8 @@ TEST(StatsOptionTest, ReplacesAnOldFileWhole) {
     std::fputs(std::string(10000, '#').c_str(), old);
     std::fclose(old);
   }
-  const testing::CliRun r = cli.Run(
-      {"search", "** ", "--steps", "2", "--threads", "1", "--print", "none", "--stats", "run.json"});
+  const testing::CliRun r = cli.Run({"search", "** ", "--steps", "2", "--threads", "1", "--print",
+                                     "none", "--stats", "run.json"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string json = testing::ReadFile(dir.path() / "run.json");
   EXPECT_EQ(json.find('#'), std::string::npos);
@@ -140,7 +131,7 @@ TEST(StatsOptionTest, ReplacesAnOldFileWhole) {
   EXPECT_EQ(json.substr(json.size() - 2), "}\n");
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
-  EXPECT_EQ(files, 5u) << "the four logs and the figures, no temporary file";
+  EXPECT_EQ(files, 3u) << "the two logs written and the figures, no temporary file";
 }
 
 }  // namespace

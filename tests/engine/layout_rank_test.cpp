@@ -146,7 +146,7 @@ class UnlistedLayoutsTest : public ::testing::Test {
 // in the same state, so that the deals after the draws are the same too.
 TEST_F(UnlistedLayoutsTest, SameDrawsAsTheFile) {
   for (const std::string& task : {std::string(TB " ** " P7 " ** " KK " ** " TCH " "),
-                                 std::string("** ?? ** ** ?? ?? ** "), std::string("** ")}) {
+                                  std::string("** ?? ** ** ?? ?? ** "), std::string("** ")}) {
     SCOPED_TRACE(task);
     Layouts listed(dir.path() / "variants");
     Layouts unlisted{UnlistedLayouts{}};

@@ -1,9 +1,9 @@
+#include "engine/random.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
-
-#include "engine/random.h"
 
 namespace velkor {
 namespace {
@@ -23,8 +23,8 @@ TEST(RandomTest, SameSeedSameSequenceOtherSeedOther) {
 // here, not only as different results somewhere else.
 TEST(RandomTest, SeedOneGivesItsWrittenOutStream) {
   Random words(1);
-  for (const std::uint64_t expected : {0xB3F2AF6D0FC710C5ull, 0x853B559647364CEAull,
-                                       0x92F89756082A4514ull, 0x642E1C7BC266A3A7ull})
+  for (const std::uint64_t expected :
+       {0xB3F2AF6D0FC710C5ull, 0x853B559647364CEAull, 0x92F89756082A4514ull, 0x642E1C7BC266A3A7ull})
     EXPECT_EQ(words.Next64(), expected);
   Random draws(1);
   for (const std::uint32_t expected : {2u, 25u, 10u, 18u, 1u, 20u, 27u, 14u, 21u, 25u, 15u, 5u})
@@ -61,7 +61,9 @@ TEST(RandomTest, WideDrawsStayBelowTheBoundAndSpreadEvenly) {
   for (int t : thirds) EXPECT_NEAR(t, kDraws / 3, 500);
 }
 
-TEST(RandomTest, ClockSeedsDiffer) { EXPECT_NE(Random::ClockSeed(), Random::ClockSeed()); }
+TEST(RandomTest, ClockSeedsDiffer) {
+  EXPECT_NE(Random::ClockSeed(), Random::ClockSeed());
+}
 
 }  // namespace
 }  // namespace velkor
