@@ -14,6 +14,9 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -261,16 +264,26 @@ int Run(const RunPlan& plan) {
                   std::chrono::duration<double>(Clock::now() - start).count()};
   };
   std::vector<std::thread> threads;
-  for (std::size_t k = 0; k < searches.size(); ++k)
-    threads.emplace_back(Searcher, std::ref(*searches[k]), std::cref(plan), std::cref(frontEnd),
-                         std::ref(control), plan.full ? feeds[k].get() : nullptr, &fullTotals);
+  try {
+    for (std::size_t k = 0; k < searches.size(); ++k)
+      threads.emplace_back(Searcher, std::ref(*searches[k]), std::cref(plan), std::cref(frontEnd),
+                           std::ref(control), plan.full ? feeds[k].get() : nullptr, &fullTotals);
+  } catch (const std::system_error& e) {
+    // The searchers already started end after their step; the run then ends with this error.
+    const std::lock_guard lock(control.mutex);
+    control.stop = true;
+    control.error = std::make_exception_ptr(std::runtime_error(
+        "cannot start " + std::to_string(plan.threads) + " searchers: " + e.code().message()));
+  }
+  const int started = static_cast<int>(threads.size());
   auto figures = [&](const Totals& t) { return plan.full ? Figures(t, full) : Figures(t); };
 
   int stopSignal = 0;
   {
     std::unique_lock lock(control.mutex);
     auto nextShow = start;
-    while (control.finished < plan.threads) {
+    auto nextReopen = start + std::chrono::milliseconds(500);
+    while (control.finished < started) {
       const auto now = Clock::now();
       if (interrupted) {
         stopSignal = interrupted;
@@ -283,6 +296,17 @@ int Run(const RunPlan& plan) {
         std::unique_lock results(shared.tally.Mutex(), std::try_to_lock);
         if (results) std::fprintf(stderr, "\r%s\x1b[K", figures(totals()).c_str());
         nextShow = now + std::chrono::milliseconds(250);
+      }
+      if (now >= nextReopen) {
+        // A log moved away (rotated) is created again under its name.
+        try {
+          const std::lock_guard results(shared.tally.Mutex());
+          shared.logs.ReopenAll();
+        } catch (...) {
+          if (!control.error) control.error = std::current_exception();
+          control.stop = true;
+        }
+        nextReopen = now + std::chrono::milliseconds(500);
       }
       control.done.wait_for(lock, std::chrono::milliseconds(20));
     }

@@ -1,10 +1,12 @@
 #include "search/logs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <exception>
+#include <utility>
 
 #include "engine/errors.h"
 
@@ -22,12 +24,72 @@ void LogFile::Close() {
   if (::close(fd) != 0 && errno != EINTR) throw IoErrorFromErrno(name_, "cannot be closed");
 }
 
+namespace {
+
+// Appends the bytes whole or not at all. Returns 0, or the errno of the failure.
+int AppendWhole(int fd, const char* p, std::size_t size) {
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  std::size_t written = 0;
+  while (written < size) {
+    const ssize_t n = ::write(fd, p + written, size - written);
+    if (n > 0) {
+      written += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    const int err = n < 0 ? errno : ENOSPC;  // a write that takes nothing: the disk is full
+    // Cut the torn line off, but only when no other writer appended after it.
+    struct stat now {};
+    if (regular && written > 0 && ::fstat(fd, &now) == 0 &&
+        now.st_size == st.st_size + static_cast<off_t>(written))
+      (void)::ftruncate(fd, st.st_size);
+    return err;
+  }
+  return 0;
+}
+
+IoError ErrorOf(const std::string& name, const char* what, int err) {
+  errno = err;
+  return IoErrorFromErrno(name, what);
+}
+
+int OpenLogDescriptor(const std::string& name) {
+  constexpr int kFlags = O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC;
+  // Read access only to look at the last byte; a log that may only be written is still a log.
+  int fd = ::open(name.c_str(), O_RDWR | kFlags, 0666);
+  const bool readable = fd >= 0;
+  if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_WRONLY | kFlags, 0666);
+  if (fd < 0) throw IoErrorFromErrno(name, "cannot be opened for appending");
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+    ::close(fd);
+    throw IoError(name, "cannot be opened for appending: it is not a regular file");
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  char last = '\n';
+  if (readable && S_ISREG(st.st_mode) && st.st_size > 0 &&
+      ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') {
+    if (const int err = AppendWhole(fd, "\r\n", 2); err != 0) {
+      ::close(fd);
+      throw ErrorOf(name, "cannot be written", err);
+    }
+  }
+  return fd;
+}
+
+}  // namespace
+
 void OpenLog(LogFile& file, const std::string& name) {
   file.Close();
   file.name_ = name;
-  const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) throw IoErrorFromErrno(name, "cannot be opened for appending");
-  file.fd_ = fd;
+  file.fd_ = OpenLogDescriptor(name);
+}
+
+void ReopenLog(LogFile& file) {
+  if (file.fd_ < 0) return;
+  const int fd = OpenLogDescriptor(file.name_);
+  ::close(std::exchange(file.fd_, fd));
 }
 
 void WriteLog(LogFile& file, std::string_view line) {
@@ -36,18 +98,8 @@ void WriteLog(LogFile& file, std::string_view line) {
   bytes.reserve(line.size() + 2);
   bytes.append(line);
   bytes += "\r\n";
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(file.fd_, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw IoErrorFromErrno(file.name_, "cannot be written");
-    }
-    if (n == 0) throw IoError(file.name_, "cannot be written: the system took no byte");
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  if (const int err = AppendWhole(file.fd_, bytes.data(), bytes.size()); err != 0)
+    throw ErrorOf(file.name_, "cannot be written", err);
 }
 
 void Logs::OpenAll() {
@@ -64,6 +116,10 @@ void Logs::Open(const std::vector<Log>& which) {
     CloseQuietly();
     throw;
   }
+}
+
+void Logs::ReopenAll() {
+  for (LogFile& f : files_) ReopenLog(f);
 }
 
 void Logs::CloseAll() {

@@ -29,15 +29,24 @@ class LogFile {
 
  private:
   friend void OpenLog(LogFile& file, const std::string& name);
+  friend void ReopenLog(LogFile& file);
   friend void WriteLog(LogFile& file, std::string_view line);
   int fd_ = -1;
   std::string name_;
 };
 
-// Opens the file for appending, creating it empty when it does not exist. Throws IoError.
+// Opens the file for appending, creating it empty when it does not exist; a log whose last byte
+// is not LF (a line torn by a crash) first gets CR LF, so that the next line starts on its own.
+// FIFOs and sockets are refused without waiting for a reader. Throws IoError.
 void OpenLog(LogFile& file, const std::string& name);
 
-// Appends the line and CR LF in one write, so that lines of two writers never tear. Throws IoError.
+// Opens the log's name anew and closes the old descriptor, so that a log moved away is created
+// again. Throws IoError and keeps the old descriptor when the name cannot be opened.
+void ReopenLog(LogFile& file);
+
+// Appends the line and CR LF in one write, so that lines of two writers never tear. A line is
+// written whole or not at all: after a short or failed write the log is cut back to its length
+// before the line, unless another writer appended in between. Throws IoError.
 void WriteLog(LogFile& file, std::string_view line);
 
 // The four logs together.
@@ -49,6 +58,8 @@ class Logs {
   void Open(const std::vector<Log>& which);
   // Closes every open log in order; the first failure is thrown after all are closed.
   void CloseAll();
+  // Opens every open log anew by its name (a long run, so that a log moved away is re-created).
+  void ReopenAll();
   // Closes every open log, ignoring failures (for a step that is already ending with an error).
   void CloseQuietly() noexcept;
 

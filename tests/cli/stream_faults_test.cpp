@@ -10,6 +10,7 @@
 #include <csignal>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tests/cli/cli_support.h"
@@ -120,18 +121,93 @@ INSTANTIATE_TEST_SUITE_P(EveryCommand, ClosedStdoutTest,
                                            Command{"Variants", {"variants", "As ** 7s ** "}}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST(FileSizeLimitTest, VariantsEndsWithAnErrorAndLeavesNoFile) {
+// Whole lines only: every line ends with CR LF.
+bool WholeLines(const std::string& text) {
+  if (text.empty()) return true;
+  if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0) return false;
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+    if (at == 0 || text[at - 1] != '\r') return false;
+  return true;
+}
+
+struct LimitedRun {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;
+};
+
+class FileSizeLimitTest : public ::testing::TestWithParam<LimitedRun> {};
+
+TEST_P(FileSizeLimitTest, EndsWithAnErrorAndLeavesOnlyWholeFiles) {
   testing::ScratchWorkDir dir;
   testing::ScratchDir outputs;
-  const testing::CliRun r = Wait(StartCli({"variants", kBigA}, outputs.path(), [] {
+  const testing::CliRun r = Wait(StartCli(GetParam().args, outputs.path(), [] {
     const rlimit small{1 << 16, 1 << 16};
     ::setrlimit(RLIMIT_FSIZE, &small);
   }));
   ASSERT_EQ(r.status, 1) << "153 is death by SIGXFSZ; " << r.err;
-  EXPECT_NE(r.err.find("\"variants\": cannot be written: File too large"), std::string::npos)
-      << r.err;
-  EXPECT_EQ(r.out, "");
-  EXPECT_TRUE(Listing(dir.path()).empty()) << "a half-written file was left";
+  EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+  for (const std::string& name : Listing(dir.path())) {
+    EXPECT_EQ(name.find("variants"), std::string::npos) << "a half-written " << name << " was left";
+    EXPECT_TRUE(WholeLines(testing::ReadFile(dir.path() / name))) << name << " ends in a torn line";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FileSizeLimitTest,
+    ::testing::Values(LimitedRun{"Variants",
+                                 {"variants", kBigA},
+                                 "\"variants\": cannot be written: File too large"},
+                      LimitedRun{"SearchLogs",
+                                 {"search", std::string(testing::kExampleChain), "--all", "--print",
+                                  "none", "--threads", "2", "--seconds", "20"},
+                                 ".log\": cannot be written: File too large"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Thread stacks of 1 GiB in 3 GiB of address space: the third searcher cannot start.
+TEST(SearcherStartTest, ThreadsThatCannotStartEndTheRunWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
+#endif
+  testing::ScratchWorkDir dir;
+  testing::ScratchDir outputs;
+  const testing::CliRun r = Wait(StartCli(
+      {"search", std::string(testing::kExampleChain), "--all", "--threads", "4", "--seconds", "20"},
+      outputs.path(), [] {
+        const rlimit stack{rlim_t{1} << 30, rlim_t{1} << 30};
+        const rlimit space{rlim_t{3} << 30, rlim_t{3} << 30};
+        ::setrlimit(RLIMIT_STACK, &stack);
+        ::setrlimit(RLIMIT_AS, &space);
+      }));
+  EXPECT_EQ(r.status, 1) << "134 is an abort; " << r.err;
+  EXPECT_NE(r.err.find("velkor-cli: cannot start 4 searchers: "), std::string::npos) << r.err;
+  for (const std::string& name : Listing(dir.path()))
+    EXPECT_TRUE(WholeLines(testing::ReadFile(dir.path() / name))) << name;
+}
+
+// A log renamed away while the run goes on is created again and gets the later lines.
+TEST(LogRotationTest, LogMovedAwayIsCreatedAgain) {
+  testing::ScratchWorkDir dir;
+  testing::ScratchDir outputs;
+  const Child run = StartCli({"search", std::string(testing::kExampleChain), "--all", "--print",
+                              "none", "--threads", "1", "--seconds", "20"},
+                             outputs.path());
+  const fs::path log = dir.path() / "vkrs_a.log", moved = dir.path() / "vkrs_a.log.1";
+  auto waitFor = [](const std::function<bool()>& done) {
+    for (int k = 0; k < 300 && !done(); ++k) ::usleep(10000);
+    return done();
+  };
+  const bool grew = waitFor([&] { return fs::exists(log) && fs::file_size(log) > 0; });
+  std::error_code ec;
+  if (grew) fs::rename(log, moved, ec);
+  const bool recreated =
+      grew && !ec && waitFor([&] { return fs::exists(log) && fs::file_size(log) > 0; });
+  ::kill(run.pid, SIGTERM);
+  const testing::CliRun r = Wait(run);
+  ASSERT_TRUE(grew) << r.err;
+  EXPECT_TRUE(recreated) << "no new vkrs_a.log within 3 s of the move";
+  EXPECT_TRUE(WholeLines(testing::ReadFile(moved)));
+  EXPECT_TRUE(WholeLines(testing::ReadFile(log)));
 }
 
 TEST(TwoRunsTest, VariantsAtOnceLeaveOneWholeBuild) {
