@@ -42,8 +42,10 @@ int AppendWhole(int fd, const char* p, std::size_t size) {
     // Cut the torn line off, but only when no other writer appended after it.
     struct stat now {};
     if (regular && written > 0 && ::fstat(fd, &now) == 0 &&
-        now.st_size == st.st_size + static_cast<off_t>(written))
-      (void)::ftruncate(fd, st.st_size);
+        now.st_size == st.st_size + static_cast<off_t>(written)) {
+      // Nothing more can be done when the cut fails too: the error is reported either way.
+      [[maybe_unused]] const int cut = ::ftruncate(fd, st.st_size);
+    }
     return err;
   }
   return 0;
