@@ -141,8 +141,9 @@ Engine& EngineFor(const char* task) {
   return e;
 }
 
-void BM_Deal(benchmark::State& state, const char* task) {
+void BM_Deal(benchmark::State& state, const char* task, Shuffle shuffle) {
   Engine& engine = EngineFor(task);
+  engine.SetShuffle(shuffle);
   int fits = 0;
   for (auto _ : state) {
     fits += engine.Deal();
@@ -158,18 +159,28 @@ void BM_CommonDeal(benchmark::State& state, const char* task) {
   state.counters["deals/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK_CAPTURE(BM_Deal, gap_task, kGapTask);
-BENCHMARK_CAPTURE(BM_CommonDeal, gap_task, kGapTask);
-BENCHMARK_CAPTURE(BM_Deal, card_task, kCardTask);
-BENCHMARK_CAPTURE(BM_CommonDeal, card_task, kCardTask);
+// Repetitions in random interleaving (set in main), compared by their medians.
+#define VELKOR_DEAL_BENCH(...) BENCHMARK_CAPTURE(__VA_ARGS__)->Repetitions(5)->ReportAggregatesOnly(true)
+VELKOR_DEAL_BENCH(BM_Deal, swaps_gap_task, kGapTask, Shuffle::Swaps);
+VELKOR_DEAL_BENCH(BM_Deal, uniform_gap_task, kGapTask, Shuffle::Uniform);
+VELKOR_DEAL_BENCH(BM_CommonDeal, gap_task, kGapTask);
+VELKOR_DEAL_BENCH(BM_Deal, swaps_card_task, kCardTask, Shuffle::Swaps);
+VELKOR_DEAL_BENCH(BM_Deal, uniform_card_task, kCardTask, Shuffle::Uniform);
+VELKOR_DEAL_BENCH(BM_CommonDeal, card_task, kCardTask);
 
 }  // namespace
 }  // namespace velkor
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  velkor::bench::RatioReporter reporter({{"BM_Deal/gap_task", "BM_CommonDeal/gap_task"},
-                                         {"BM_Deal/card_task", "BM_CommonDeal/card_task"}});
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  velkor::bench::RatioReporter reporter({{"BM_Deal/swaps_gap_task", "BM_CommonDeal/gap_task"},
+                                         {"BM_Deal/uniform_gap_task", "BM_CommonDeal/gap_task"},
+                                         {"BM_Deal/swaps_card_task", "BM_CommonDeal/card_task"},
+                                         {"BM_Deal/uniform_card_task", "BM_CommonDeal/card_task"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 }

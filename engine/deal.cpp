@@ -56,13 +56,9 @@ void ShuffleChain(CardChain& chain, Random& random) {
   // Swapping in a local copy lets the generator's state stay in registers: stores through the
   // chain's byte pointer could otherwise alias it.
   CardChain local = chain;
-  Random rng = random;
-  for (int k = 0; k < kSwaps; ++k) {
-    std::uint32_t p, q;
-    rng.DrawPair(kDeckSize, p, q);
-    std::swap(local[static_cast<int>(p) + 1], local[static_cast<int>(q) + 1]);
-  }
-  random = rng;
+  Card* cell = local.data() + 1;  // cell[d] is position d + 1
+  random.DrawPairs(kSwaps, kDeckSize,
+                   [cell](std::uint32_t p, std::uint32_t q) { std::swap(cell[p], cell[q]); });
   chain = local;
 }
 

@@ -43,26 +43,60 @@ class Random {
   void DrawPair(std::uint32_t n, std::uint32_t& first, std::uint32_t& second) {
     if (!haveHalf_) {
       const std::uint64_t v = Next64();
-      const std::uint64_t m1 = (v & 0xFFFFFFFFu) * n;
-      const std::uint64_t m2 = (v >> 32) * n;
-      if (static_cast<std::uint32_t>(m1) >= n && static_cast<std::uint32_t>(m2) >= n) {
-        first = static_cast<std::uint32_t>(m1 >> 32);
-        second = static_cast<std::uint32_t>(m2 >> 32);
-        return;
-      }
-      // A low word below n may need a rejection: take the halves one by one.
-      half_ = static_cast<std::uint32_t>(v >> 32);
-      haveHalf_ = true;
-      first = Bounded(static_cast<std::uint32_t>(v), n);
-      second = Draw(n);
+      if (!FastPair(v, n, first, second)) SlowPair(v, n, first, second);
       return;
     }
     first = Draw(n);
     second = Draw(n);
   }
 
+  // `count` pairs, each as DrawPair(n, first, second) gives it, handed to pair(first, second) in
+  // turn. The loop of the common case tests nothing but the two low words.
+  template <typename Pair>
+  void DrawPairs(int count, std::uint32_t n, Pair&& pair) {
+    Random rng = *this;  // a local copy stays in registers
+    for (int k = 0; k < count;) {
+      std::uint32_t first, second;
+      if (rng.haveHalf_) {
+        rng.DrawPair(n, first, second);
+        pair(first, second);
+        ++k;
+        continue;
+      }
+      for (; k < count; ++k) {
+        const std::uint64_t v = rng.Next64();
+        if (!FastPair(v, n, first, second)) [[unlikely]] {
+          rng.SlowPair(v, n, first, second);
+          pair(first, second);
+          ++k;
+          break;  // a half may be left over: back to the general case
+        }
+        pair(first, second);
+      }
+    }
+    *this = rng;
+  }
+
  private:
   static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+  // Both halves of one output, when neither low word asks for a rejection test.
+  static bool FastPair(std::uint64_t v, std::uint32_t n, std::uint32_t& first,
+                       std::uint32_t& second) {
+    const std::uint64_t m1 = (v & 0xFFFFFFFFu) * n;
+    const std::uint64_t m2 = (v >> 32) * n;
+    if (static_cast<std::uint32_t>(m1) < n || static_cast<std::uint32_t>(m2) < n) return false;
+    first = static_cast<std::uint32_t>(m1 >> 32);
+    second = static_cast<std::uint32_t>(m2 >> 32);
+    return true;
+  }
+  // Otherwise the halves one by one, the high half kept for the second draw.
+  void SlowPair(std::uint64_t v, std::uint32_t n, std::uint32_t& first, std::uint32_t& second) {
+    half_ = static_cast<std::uint32_t>(v >> 32);
+    haveHalf_ = true;
+    first = Bounded(static_cast<std::uint32_t>(v), n);
+    second = Draw(n);
+  }
 
   std::uint32_t Next32() {
     if (haveHalf_) {

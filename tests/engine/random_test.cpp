@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace velkor {
 namespace {
@@ -63,6 +64,41 @@ TEST(RandomTest, WideDrawsStayBelowTheBoundAndSpreadEvenly) {
 
 TEST(RandomTest, ClockSeedsDiffer) {
   EXPECT_NE(Random::ClockSeed(), Random::ClockSeed());
+}
+
+}  // namespace
+}  // namespace velkor
+
+namespace velkor {
+namespace {
+
+// DrawPair and the loop of DrawPairs give exactly the draws of Draw, two by two, from a fresh
+// generator and from one holding a half, for bounds where the slow path is rare, common (near
+// 2^32, low words often fall below the bound) and where rejections happen.
+TEST(RandomTest, PairsAreDrawsTwoByTwo) {
+  for (std::uint32_t n : {36u, 7u, 3000000000u, 4294967295u}) {
+    for (int skip : {0, 1}) {
+      Random draws(99), pairs(99), loop(99);
+      for (int k = 0; k < skip; ++k) draws.Draw(5), pairs.Draw(5), loop.Draw(5);
+      std::vector<std::uint32_t> expected, fromPairs, fromLoop;
+      for (int k = 0; k < 2000; ++k) expected.push_back(draws.Draw(n));
+      for (int k = 0; k < 1000; ++k) {
+        std::uint32_t a, b;
+        pairs.DrawPair(n, a, b);
+        fromPairs.push_back(a);
+        fromPairs.push_back(b);
+      }
+      loop.DrawPairs(1000, n, [&](std::uint32_t a, std::uint32_t b) {
+        fromLoop.push_back(a);
+        fromLoop.push_back(b);
+      });
+      EXPECT_EQ(fromPairs, expected) << n << " skip " << skip;
+      EXPECT_EQ(fromLoop, expected) << n << " skip " << skip;
+      const std::uint32_t next = draws.Draw(1000);
+      EXPECT_EQ(pairs.Draw(1000), next) << n << " skip " << skip;
+      EXPECT_EQ(loop.Draw(1000), next) << n << " skip " << skip;
+    }
+  }
 }
 
 }  // namespace
