@@ -2,11 +2,15 @@
 // (logs opened and closed, settings read, result lines built and filtered) beside its deals.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,12 @@ namespace velkor {
 namespace {
 
 const char* const kGapTask = "** ";
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 
 void BM_BareDeals(benchmark::State& state) {
@@ -31,46 +41,125 @@ void BM_BareDeals(benchmark::State& state) {
   state.counters["results"] = found;
 }
 
-void BM_SearchStep(benchmark::State& state) {
+void BM_SearchStep(benchmark::State& state, Shuffle shuffle) {
   Engine engine(1);
+  engine.SetShuffle(shuffle);
   PlainFrontEnd frontEnd(false);
   frontEnd.texts[Setting::Edit1] = kGapTask;
   Search search(engine, frontEnd);
   std::int64_t deals = 0, results = 0;
   for (auto _ : state) {
-    const std::int64_t before = search.TriedCount();
+    const std::int64_t before = search.AllTriedCount();
     search.SearchStep();
-    // The automatic clearing may have reset the count during the step.
-    const std::int64_t after = search.TriedCount();
-    deals += after >= before ? after - before : after;
+    deals += search.AllTriedCount() - before;
     results += search.StepFound();
   }
   state.counters["deals/s"] =
       benchmark::Counter(static_cast<double>(deals), benchmark::Counter::kIsRate);
-  state.counters["results"] = static_cast<double>(results);
+  state.counters["results/s"] =
+      benchmark::Counter(static_cast<double>(results), benchmark::Counter::kIsRate);
+}
+
+// K searchers on K threads, as velkor-cli runs them (shared tally, logs and front end, layouts
+// built once, the uniform shuffle): all deals per second of wall time.
+void BM_Searchers(benchmark::State& state) {
+  const int k = static_cast<int>(state.range(0));
+  constexpr int kStepsEach = 300;
+  std::vector<std::unique_ptr<Engine>> engines;
+  SilentProgress progress;
+  for (int t = 0; t < k; ++t) {
+    engines.push_back(std::make_unique<Engine>(1 + t, "variants"));
+    engines.back()->SetShuffle(Shuffle::Uniform);
+  }
+  engines[0]->BuildVariants(kGapTask, progress);
+  for (int t = 1; t < k; ++t) engines[t]->layouts().ShareFrom(engines[0]->layouts());
+  PlainFrontEnd frontEnd(false);
+  frontEnd.texts[Setting::Edit1] = kGapTask;
+  SharedResults shared;
+  shared.logs.OpenAll();
+  std::vector<std::unique_ptr<Search>> searches;
+  for (auto& e : engines) searches.push_back(std::make_unique<Search>(*e, frontEnd, shared));
+  // The searchers' own CPU time too: on a machine that others load, the wall time shows the
+  // cores they got, the CPU time whether they hold each other up.
+  std::vector<double> cpuSeconds(searches.size());
+  for (auto _ : state) {
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < searches.size(); ++t)
+      threads.emplace_back([&s = *searches[t], &cpu = cpuSeconds[t]] {
+        const double start = ThreadCpuSeconds();
+        for (int n = 0; n < kStepsEach; ++n) s.SearchStep();
+        cpu += ThreadCpuSeconds() - start;
+      });
+    for (std::thread& t : threads) t.join();
+  }
+  shared.logs.CloseAll();
+  const auto deals = static_cast<double>(shared.tally.AllTried());
+  double cpu = 0;
+  for (double c : cpuSeconds) cpu += c;
+  state.counters["deals/s"] = benchmark::Counter(deals, benchmark::Counter::kIsRate);
+  state.counters["deals/cpu-s"] = cpu > 0 ? deals / cpu : 0;
 }
 
 // Repetitions in random interleaving (set in main), compared by their medians, so that a change in
 // the load of a shared machine falls on both alike.
 BENCHMARK(BM_BareDeals)->MinTime(0.5)->Repetitions(8)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SearchStep)->MinTime(0.5)->Repetitions(8)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_SearchStep, swaps, Shuffle::Swaps)
+    ->MinTime(0.5)
+    ->Repetitions(8)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_SearchStep, uniform, Shuffle::Uniform)
+    ->MinTime(0.5)
+    ->Repetitions(8)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Searchers)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->UseRealTime()
+    ->MinTime(0.5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
-// Console output, then the step's median deals per second over the bare loop's.
+// Console output, then ratios of medians: the step's deals per second over the bare loop's, the
+// results per second of the uniform shuffle over the swaps', and the searchers' scaling.
 class DealRateReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      const auto c = r.counters.find("deals/s");
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && c != r.counters.end())
-        rates_[r.run_name.function_name] = c->second.value;
+      if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
+      benchmark::BenchmarkName name = r.run_name;
+      name.repetitions.clear();
+      name.time_type.clear();
+      name.min_time.clear();
+      for (const char* counter : {"deals/s", "results/s", "deals/cpu-s"})
+        if (const auto c = r.counters.find(counter); c != r.counters.end())
+          rates_[name.str() + " " + counter] = c->second.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const auto step = rates_.find("BM_SearchStep"), bare = rates_.find("BM_BareDeals");
-    if (step != rates_.end() && bare != rates_.end())
-      std::printf("ratio deals/s SearchStep / bare deal loop %8.3f\n", step->second / bare->second);
+    auto ratio = [&](const char* what, const std::string& a, const std::string& b, double per = 1) {
+      const auto x = rates_.find(a), y = rates_.find(b);
+      if (x != rates_.end() && y != rates_.end())
+        std::printf("ratio %-52s %8.3f\n", what, x->second / y->second / per);
+    };
+    ratio("deals/s SearchStep / bare deal loop (swaps)", "BM_SearchStep/swaps deals/s",
+          "BM_BareDeals deals/s");
+    ratio("results/s SearchStep uniform / swaps", "BM_SearchStep/uniform results/s",
+          "BM_SearchStep/swaps results/s");
+    for (const auto& [name, rate] : rates_) {
+      int k = 0;
+      if (std::sscanf(name.c_str(), "BM_Searchers/%d", &k) != 1 || k <= 1) continue;
+      const std::string what = "deals/s " + std::to_string(k) + " searchers / (" +
+                               std::to_string(k) + " x 1 searcher)";
+      if (name.ends_with(" deals/s")) ratio(what.c_str(), name, "BM_Searchers/1 deals/s", k);
+      if (name.ends_with(" deals/cpu-s"))
+        ratio(("CPU-time efficiency, " + std::to_string(k) + " searchers / 1").c_str(), name,
+              "BM_Searchers/1 deals/cpu-s");
+    }
   }
 
  private:
