@@ -33,6 +33,7 @@ TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* par
   createResults();
   FormCreate();
   connectHandlers();
+  createKeyboard();
   Form2 = new TForm2(this);
   Form3 = new TForm3(this);
   const double f = SmallestScale([this](double scale) { return FitsAt(scale); });
@@ -44,7 +45,9 @@ TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* par
   Form3->setLinkHandler([this](const QString& address) { dialogs_.OpenUrl(QUrl(address)); });
   Form4 = new TForm4(
       dialogs_,
-      [this] { return StatisticsView{search_.statistics().Snapshot(), ThresholdsOf(frontEnd_)}; },
+      [this] {
+        return StatisticsView{search_.statistics().Snapshot(), ThresholdsOf(frontEnd_)};
+      },
       this);
   auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
   f2->setContext(Qt::ApplicationShortcut);
@@ -103,6 +106,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
   // A close that arrives while the build shows its progress waits for the step to end.
   if (search_.StepBusy()) {
     event->ignore();
+    return;
+  }
+  if (unlocking_) {  // the palette is being restored: close right after
+    event->ignore();
+    QTimer::singleShot(0, this, &QWidget::close);
     return;
   }
   FormClose();

@@ -1,5 +1,6 @@
 #pragma once
 // The main window: the card palette, the task group, the settings, run control and the results.
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -18,6 +19,7 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QShortcut;
 class QMargins;
 class QPushButton;
 class QSplitter;
@@ -152,6 +154,11 @@ class TForm1 : public QWidget {
   void createSettings();
   void createResults();
   void connectHandlers();
+  void createKeyboard();
+  void MarkThresholds();
+  // Input that arrived while the window was locked is handled before it is unlocked, so that what
+  // aims at a locked control is dropped; Stop, Help and the result lists still respond.
+  void DrainLockedInput();
 
   Placement* Layout(QWidget* container, QSize designed, QMargins inset);
   QRect PaletteRect(int index) const;
@@ -168,6 +175,9 @@ class TForm1 : public QWidget {
 
   std::vector<Placement*> placements_;  // parents before children
   double scale_ = 1.0;
+  QShortcut* stopKey_ = nullptr;
+  QPointer<QWidget> lockedFocus_;  // the focus before the last lock
+  bool unlocking_ = false;
   QTimer* resultsRefresh_ = nullptr;  // repaints the results panel in Run mode
   bool holdEdit1_ = false;            // a replay shows its task once, at its end
   Dialogs& dialogs_;

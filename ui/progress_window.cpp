@@ -18,6 +18,7 @@ TForm2::TForm2(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                          Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("Form2"));
+  setAttribute(Qt::WA_ShowWithoutActivating);  // the keys stay with the main window
   setWindowTitle(QStringLiteral("Calculating variants. Please, stand by..."));
   setFixedSize(kClient);
 

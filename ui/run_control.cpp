@@ -1,8 +1,10 @@
 // "step", "Run" / "Stop", the timer, and the locking of the window around the search.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 #include "engine/task_text.h"
@@ -18,6 +20,11 @@ std::array<QWidget*, kLockedControlCount> TForm1::LockedControls() const {
 }
 
 void TForm1::LockControls() {
+  // Focus leaves the window's controls first: a key pressed now must not reach whichever control
+  // Qt would move the focus to.
+  QWidget* focus = QApplication::focusWidget();
+  lockedFocus_ = focus != nullptr && focus->window() == this ? focus : nullptr;
+  if (lockedFocus_) lockedFocus_->clearFocus();
   for (int i = 1; i <= PaletteCount_; ++i) {
     SavedEnabled_.palette[i] = Palette_[i]->isEnabled();
     Palette_[i]->setEnabled(false);
@@ -29,11 +36,19 @@ void TForm1::LockControls() {
   }
 }
 
+void TForm1::DrainLockedInput() {
+  unlocking_ = true;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  unlocking_ = false;
+}
+
 void TForm1::UnlockControls() {
+  DrainLockedInput();
   for (int i = 1; i <= PaletteCount_; ++i) Palette_[i]->setEnabled(SavedEnabled_.palette[i]);
   const auto controls = LockedControls();
   for (std::size_t k = 0; k < controls.size(); ++k)
     controls[k]->setEnabled(SavedEnabled_.controls[k]);
+  if (lockedFocus_ && lockedFocus_->isEnabled()) lockedFocus_->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::Button2Click() {
@@ -61,6 +76,8 @@ void TForm1::Button5Click() {
     setCursor(Qt::BusyCursor);
     LockControls();
     Button5->setEnabled(true);
+    Button5->setFocus(Qt::OtherFocusReason);  // Space stops the search
+    stopKey_->setEnabled(true);
     // Painting every step's lines and counts would cost more than the step itself.
     Panel2->setUpdatesEnabled(false);
     resultsRefresh_->start();
@@ -72,6 +89,7 @@ void TForm1::Button5Click() {
 
 void TForm1::StopRunning() {
   Running_ = false;
+  stopKey_->setEnabled(false);
   Timer1->stop();
   resultsRefresh_->stop();
   Panel2->setUpdatesEnabled(true);

@@ -1,0 +1,270 @@
+// Input while the window is locked, focus around the locking, keys, Tab, tooltips and the mark
+// on a threshold that is not a whole number.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "tests/ui/window_fixture.h"
+#include "ui/about_window.h"
+#include "ui/controls.h"
+#include "ui/progress_window.h"
+
+using namespace velkor;
+using namespace velkor::testing;
+
+namespace {
+
+// A click as the window system hands it over: queued, delivered when the event loop runs.
+void PostClick(QWidget* w) {
+  const QPointF centre = QRectF(w->rect()).center();
+  const QPointF global = w->mapToGlobal(centre);
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+    QCoreApplication::postEvent(
+        w, new QMouseEvent(type, centre, global, Qt::LeftButton,
+                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {}));
+}
+
+// Runs `action` at the end of the build of the layouts, inside the step, after the build's last
+// look at the event loop.
+struct AtBuildEnd : QObject {
+  AtBuildEnd(TForm1& form, std::function<void()> action) : action_(std::move(action)) {
+    form.Form2->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Hide && action_) {
+      action_();
+      ++builds;
+    }
+    return false;
+  }
+  std::function<void()> action_;
+  int builds = 0;
+};
+
+// What had the focus while the build ran, if anything.
+struct FocusDuringBuild : QObject {
+  explicit FocusDuringBuild(TForm1& form) { form.Form2->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      seen = true;
+      focus = QApplication::focusWidget();
+      focusEnabled = focus == nullptr || focus->isEnabled();
+    }
+    return false;
+  }
+  bool seen = false;
+  QWidget* focus = nullptr;
+  bool focusEnabled = true;
+};
+
+bool Designed(const QWidget* w) {
+  static const QRegularExpression names(
+      QStringLiteral("^(Button|CheckBox|ComboBox|ListBox|Edit|Palette)\\d+$"));
+  return names.match(w->objectName()).hasMatch();
+}
+
+// The reading-order group of a control: palette, task, task buttons, settings, results.
+int Group(const TForm1& form, const QWidget* w) {
+  if (w->parentWidget() == form.GroupBox1) return 0;
+  if (w == form.Edit1) return 1;
+  if (w->parentWidget() == form.GroupBox2) return 2;
+  if (form.GroupBox6->isAncestorOf(w)) return 3;
+  return 4;
+}
+
+}  // namespace
+
+class KeyboardTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void clicksDuringABuild_data();
+  void clicksDuringABuild();
+  void focusAfterStepByKeyboard();
+  void spaceInRunModeStops();
+  void keysOfLockedControlsDoNothing();
+  void keysWhenIdle();
+  void tabFollowsTheReadingOrder();
+  void tooltipsNameTheKeys();
+  void thresholdNotAWholeNumberIsMarked();
+};
+
+void KeyboardTest::clicksDuringABuild_data() {
+  QTest::addColumn<bool>("run");
+  QTest::newRow("step") << false;
+  QTest::newRow("Run mode, Stop clicked too") << true;
+}
+
+void KeyboardTest::clicksDuringABuild() {
+  QFETCH(bool, run);
+  Window w;
+  ClickPalette(*w.form, {U("**"), U("Тб"), U("**")});
+  const QString task = w->Edit1->text();
+  const EnabledStates before = StatesOf(*w.form);
+  AtBuildEnd clicks(*w.form, [&] {
+    if (run) PostClick(w->Button5);  // "Stop" stays usable
+    PostClick(w->Button7);           // "Clear Task", locked
+    PostClick(PaletteButton(*w.form, U("6п")));
+    PostClick(w->Button3);  // "Open", locked
+  });
+  QTest::mouseClick(run ? w->Button5 : w->Button2, Qt::LeftButton);
+  if (run) QTRY_VERIFY(!w->Running());
+  QCoreApplication::processEvents();
+  QCOMPARE(clicks.builds, 1);
+  QVERIFY(w->search().TriedCount() > 0);  // the step ran to its end
+  QCOMPARE(w->Edit1->text(), task);
+  QCOMPARE(StatesOf(*w.form), before);
+  QVERIFY(w.dialogs.fileDialogs.isEmpty());
+}
+
+void KeyboardTest::focusAfterStepByKeyboard() {
+  Window w;
+  QVERIFY(w.active);
+  ClickPalette(*w.form, {U("**"), U("Тб"), U("**")});
+  FocusDuringBuild during(*w.form);
+  w->Button2->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(w->Button2, Qt::Key_Space);
+  QVERIFY(during.seen);
+  QVERIFY(during.focusEnabled);
+  QVERIFY(w->search().TriedCount() > 0);
+  QCOMPARE(w->focusWidget(), w->Button2);  // the window's own, whether or not it is active
+}
+
+void KeyboardTest::spaceInRunModeStops() {
+  Window w;
+  QVERIFY(w.active);
+  ClickPalette(*w.form, {U("**")});
+  w->Button5->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(w->Button5, Qt::Key_Space);
+  QVERIFY(w->Running());
+  QTRY_VERIFY(w->search().TriedCount() > 0);
+  QCOMPARE(w->focusWidget(), w->Button5);
+  QTest::keyClick(w->focusWidget(), Qt::Key_Space);
+  QVERIFY(!w->Running());
+  QCOMPARE(w.dialogs.modals, 0);  // not the About window
+  QCOMPARE(w->focusWidget(), w->Button5);
+}
+
+void KeyboardTest::keysOfLockedControlsDoNothing() {
+  Window w;
+  QVERIFY(w.active);
+  ClickPalette(*w.form, {U("6п"), U("**")});
+  const EnabledStates before = StatesOf(*w.form);
+  QTest::keyClick(w.form.get(), Qt::Key_F9);  // Run; a button's key clicks it a moment later
+  QTRY_VERIFY(w->Running());
+  QSignalSpy steps(w->Button2, &QPushButton::clicked);
+  QTest::keyClick(w.form.get(), Qt::Key_F5);
+  QTest::keyClick(w.form.get(), Qt::Key_O, Qt::ControlModifier);
+  QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);
+  QTest::qWait(300);
+  QCOMPARE(steps.size(), 0);
+  QVERIFY(w.dialogs.fileDialogs.isEmpty());
+  QVERIFY(w->Running());
+  QTest::keyClick(w.form.get(), Qt::Key_Escape);  // Stop
+  QVERIFY(!w->Running());
+  QCOMPARE(StatesOf(*w.form), before);
+  // Esc does nothing outside Run mode, and F9 starts it again.
+  QTest::keyClick(w.form.get(), Qt::Key_Escape);
+  QVERIFY(!w->Running());
+}
+
+void KeyboardTest::keysWhenIdle() {
+  Window w;
+  QVERIFY(w.active);
+  QTest::keyClick(w.form.get(), Qt::Key_F5);  // "step" is disabled without a task
+  QTest::qWait(300);
+  QCOMPARE(w->search().TriedCount(), 0);
+  ClickPalette(*w.form, {U("**")});
+  QTest::keyClick(w.form.get(), Qt::Key_F5);
+  QTRY_VERIFY(w->search().TriedCount() > 0);
+  QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);
+  QTRY_COMPARE(w.dialogs.fileDialogs.size(), 1);
+  QTest::keyClick(w.form.get(), Qt::Key_O, Qt::ControlModifier);
+  QTRY_COMPARE(w.dialogs.fileDialogs.size(), 2);
+  QVERIFY(w.dialogs.fileDialogs[0].startsWith(QLatin1String("save|")));
+  QVERIFY(w.dialogs.fileDialogs[1].startsWith(QLatin1String("open|")));
+  QTest::keyClick(w.form.get(), Qt::Key_F1);
+  QTRY_COMPARE(w.dialogs.modals, 1);
+  QTest::keyClick(w.form.get(), Qt::Key_Q, Qt::ControlModifier);
+  QVERIFY(!w->isVisible());
+}
+
+void KeyboardTest::tabFollowsTheReadingOrder() {
+  Window w;
+  QVERIFY(w.active);
+  ClickPalette(*w.form, {U("**")});  // "step" and "Run" enabled
+  w->Palette(1)->setFocus(Qt::TabFocusReason);
+  QList<QWidget*> visited;
+  for (int i = 0; i < 200; ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || (i > 0 && focus == w->Palette(1))) break;
+    if (!visited.contains(focus)) visited << focus;
+    QTest::keyClick(focus, Qt::Key_Tab);
+  }
+  QCOMPARE(QApplication::focusWidget(), w->Palette(1));  // once round
+  int group = 0;
+  QStringList order;
+  for (QWidget* v : visited) {
+    order << v->objectName();
+    QVERIFY2(Group(*w.form, v) >= group, qPrintable(order.join(QLatin1Char(' '))));
+    group = Group(*w.form, v);
+  }
+  // Palette buttons left to right, row by row.
+  for (int i = 2; i <= 50; ++i)
+    if (w->Palette(i)->isEnabled())
+      QVERIFY(visited.indexOf(w->Palette(i)) > visited.indexOf(w->Palette(i - 1)));
+  for (QWidget* must :
+       std::initializer_list<QWidget*>{w->Edit1, w->Button2, w->Button5, w->ComboBox9, w->ComboBox1,
+                                       w->ListBox1, w->Button6, w->ListBox3})
+    QVERIFY2(visited.contains(must), qPrintable(must->objectName()));
+}
+
+void KeyboardTest::tooltipsNameTheKeys() {
+  Window w;
+  for (QWidget* c : w->findChildren<QWidget*>()) {
+    if (!Designed(c) || c->window() != w.form.get()) continue;
+    QVERIFY2(!c->toolTip().isEmpty(), qPrintable(c->objectName()));
+    if (auto* b = qobject_cast<QPushButton*>(c); b && !b->shortcut().isEmpty())
+      QVERIFY2(b->toolTip().contains(b->shortcut().toString(QKeySequence::NativeText)),
+               qPrintable(b->objectName() + QLatin1String(": ") + b->toolTip()));
+  }
+}
+
+void KeyboardTest::thresholdNotAWholeNumberIsMarked() {
+  Window w;
+  const QColor plain = w->ComboBox1->lineEdit()->palette().color(QPalette::Base);
+  auto marked = [](QComboBox* box) {
+    return box->property("notWholeNumber").toBool() &&
+           box->lineEdit()->palette().color(QPalette::Base) !=
+               QApplication::palette().color(QPalette::Base);
+  };
+  for (QComboBox* box : {w->ComboBox1, w->ComboBox2, w->ComboBox4}) {
+    QVERIFY(!marked(box));
+    box->lineEdit()->setFocus();
+    box->lineEdit()->end(false);
+    QTest::keyClick(box->lineEdit(), Qt::Key_X);
+    QVERIFY2(marked(box), qPrintable(box->objectName()));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+    QVERIFY2(!marked(box), qPrintable(box->objectName()));
+    QCOMPARE(box->lineEdit()->palette().color(QPalette::Base), plain);
+  }
+  // The power-transit value is a number only for "at position".
+  w->ComboBox5->setCurrentIndex(2);
+  w->ComboBox6->setEditText(QStringLiteral("3a"));
+  QVERIFY(marked(w->ComboBox6));
+  w->ComboBox5->setCurrentIndex(1);
+  QVERIFY(!marked(w->ComboBox6));
+  // The text is still read only when a step uses it.
+  ClickPalette(*w.form, {U("**")});
+  w->ComboBox1->setEditText(QStringLiteral("8x"));
+  QVERIFY(w.dialogs.errors.isEmpty());
+}
+
+QTEST_MAIN(KeyboardTest)
+#include "keyboard_test.moc"

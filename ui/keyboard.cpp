@@ -1,0 +1,112 @@
+// The window by keyboard: shortcuts, the order of Tab, tooltips, and a mark on a threshold box
+// whose text is not a whole number.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "search/whole_number.h"
+#include "ui/codec.h"
+#include "ui/controls.h"
+#include "ui/main_window.h"
+
+namespace velkor {
+namespace {
+
+// Light red behind the text, dark red text: seen at once, and the box keeps its size.
+void MarkNotWholeNumber(QComboBox* box, bool mark) {
+  QLineEdit* edit = box->lineEdit();
+  if (edit == nullptr) return;
+  if (!mark) {
+    edit->setPalette(QPalette());
+    box->setProperty("notWholeNumber", false);
+    return;
+  }
+  QPalette red = edit->palette();
+  red.setColor(QPalette::Base, QColor(255, 214, 214));
+  red.setColor(QPalette::Text, QColor(160, 0, 0));
+  edit->setPalette(red);
+  box->setProperty("notWholeNumber", true);
+}
+
+}  // namespace
+
+void TForm1::createKeyboard() {
+  // Keys that belong to a button do nothing while the button is locked.
+  Button3->setShortcut(QKeySequence::Open);
+  Button4->setShortcut(QKeySequence::Save);
+  Button8->setShortcut(QKeySequence::HelpContents);
+  Button2->setShortcut(Qt::Key_F5);
+  Button5->setShortcut(Qt::Key_F9);
+  stopKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  stopKey_->setEnabled(false);  // only in Run mode
+  connect(stopKey_, &QShortcut::activated, this, [this] {
+    if (Running_) Button5Click();
+  });
+  auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+  connect(quit, &QShortcut::activated, this, &QWidget::close);
+
+  // Reading order: the palette, the task and its buttons, the settings, the results.
+  QList<QWidget*> order;
+  for (int i = 1; i <= PaletteCount_; ++i) order << Palette_[i];
+  order << Edit1 << Button1 << Button4 << Button3 << Button2 << Button5 << Button7;
+  order << ComboBox7 << ComboBox8 << ComboBox9 << Button8 << ComboBox1 << ComboBox4 << ComboBox3
+        << ComboBox5 << ComboBox6;
+  order << ListBox1 << CheckBox3 << ComboBox2 << CheckBox1 << CheckBox2 << Button6 << ListBox2
+        << ListBox3;
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
+  auto tip = [](QWidget* w, const QString& text) { w->setToolTip(text); };
+  for (int i = 1; i <= PaletteCount_; ++i)
+    tip(Palette_[i], i == kGapButton          ? QStringLiteral("Append a gap: any run of cards")
+                     : i == kAnyCardButton    ? QStringLiteral("Append any card")
+                     : IsCardButton(i)        ? QStringLiteral("Append this card to the task")
+                     : i < kFirstSuitWildcard ? QStringLiteral("Append any card of this rank")
+                                              : QStringLiteral("Append any card of this suit"));
+  tip(Edit1, QStringLiteral("The task; select codes with the mouse to delete them"));
+  tip(Button1, QStringLiteral("Delete the selected codes from the task"));
+  tip(Button4, QStringLiteral("Save the task to a file (Ctrl+S)"));
+  tip(Button3, QStringLiteral("Open a task file (Ctrl+O)"));
+  tip(Button2, QStringLiteral("Run one search step (F5)"));
+  tip(Button5, QStringLiteral("Search step after step until Stop (F9; Esc stops)"));
+  tip(Button7, QStringLiteral("Empty the task"));
+  tip(ComboBox7, QStringLiteral("How chains are made: at random"));
+  tip(ComboBox8, QStringLiteral("One block layout for the run, or a new one every step"));
+  tip(ComboBox9, QStringLiteral("Card notation: Ru or En"));
+  tip(Button8, QStringLiteral("About the program (F1)"));
+  tip(ComboBox1, QStringLiteral("Keep results with at most this many fold segments"));
+  tip(ComboBox4, QStringLiteral("Keep results whose longest fold run is at least this"));
+  tip(ComboBox3, QStringLiteral("Keep results with at least this CSI mark"));
+  tip(ComboBox5, QStringLiteral("Kind of power-transit condition"));
+  tip(ComboBox6, QStringLiteral("The power-transit card or position"));
+  tip(ListBox1,
+      QStringLiteral("Chain of every result; click a line to bring its result up (Ctrl+C copies)"));
+  tip(ListBox2,
+      QStringLiteral("Folds of every result; click a line to bring its result up (Ctrl+C copies)"));
+  tip(ListBox3, QStringLiteral("Folds of the results that pass the filters (Ctrl+C copies)"));
+  tip(CheckBox3, QStringLiteral("Clear the results when the deal count passes the number"));
+  tip(ComboBox2, QStringLiteral("Deal count at which the results are cleared"));
+  tip(CheckBox1, QStringLiteral("Append every result to vkrs_a.log and vkrf_a.log"));
+  tip(CheckBox2, QStringLiteral("Append the results that pass to vkrs_f.log and vkrf_f.log"));
+  tip(Button6, QStringLiteral("Empty the result lists and restart the counts"));
+  tip(Label3, QStringLiteral("Which results are written to the log files"));
+
+  // The text is read only when a step uses it; the mark shows a wrong one as it is typed.
+  for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox4, ComboBox6})
+    connect(box, &QComboBox::editTextChanged, this, &TForm1::MarkThresholds);
+  connect(ComboBox5, &QComboBox::editTextChanged, this, &TForm1::MarkThresholds);
+}
+
+void TForm1::MarkThresholds() {
+  auto whole = [](const QComboBox* box) {
+    return ParseWholeNumber(ToCp1251(box->currentText())).has_value();
+  };
+  for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox4}) MarkNotWholeNumber(box, !whole(box));
+  const bool position = ComboBox5->currentText() == QLatin1String("at position");
+  MarkNotWholeNumber(ComboBox6, position && !whole(ComboBox6));
+}
+
+}  // namespace velkor
