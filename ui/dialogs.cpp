@@ -26,6 +26,10 @@ QString AskFileName(QWidget* parent, QFileDialog::AcceptMode mode, const QString
 
 }  // namespace
 
+void QtDialogs::ShowMessage(QWidget* parent, const QString& message) {
+  QMessageBox::information(parent, QStringLiteral("Velkor calculator"), message);
+}
+
 void QtDialogs::ShowError(QWidget* parent, const QString& message) {
   QMessageBox::critical(parent, QStringLiteral("Error"), message);
 }

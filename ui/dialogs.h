@@ -13,6 +13,8 @@ class Dialogs {
  public:
   virtual ~Dialogs() = default;
   virtual void ShowError(QWidget* parent, const QString& message) = 0;
+  // A message that reports, not an error; by default shown as ShowError shows its own.
+  virtual void ShowMessage(QWidget* parent, const QString& message) { ShowError(parent, message); }
   // The chosen file name, or an empty text when the user cancels.
   virtual QString OpenFileName(QWidget* parent, const QString& fileName,
                                const QString& defaultSuffix) = 0;
@@ -27,6 +29,7 @@ class Dialogs {
 class QtDialogs : public Dialogs {
  public:
   void ShowError(QWidget* parent, const QString& message) override;
+  void ShowMessage(QWidget* parent, const QString& message) override;
   QString OpenFileName(QWidget* parent, const QString& fileName,
                        const QString& defaultSuffix) override;
   QString SaveFileName(QWidget* parent, const QString& fileName,

@@ -90,6 +90,7 @@ void TForm1::connectHandlers() {
   for (QComboBox* filter : {ComboBox1, ComboBox3, ComboBox4, ComboBox5, ComboBox6})
     connect(filter, &QComboBox::currentTextChanged, this,
             [this] { search_.statistics().FiltersChanged(); });
+  connect(ComboBox7, &QComboBox::currentTextChanged, this, &TForm1::RestartFull);
   for (QComboBox* scope : {ComboBox7, ComboBox8})
     connect(scope, &QComboBox::currentTextChanged, this,
             [this] { search_.statistics().ResetAll(); });
@@ -152,6 +153,7 @@ void TForm1::Edit1Change() {
   Button5->setEnabled(editor_.StepRunEnabled());
   engine_.layouts().Invalidate();
   search_.statistics().ResetAll();
+  RestartFull();
   if (PaletteCount_ >= kGapButton) Palette_[kGapButton]->setEnabled(editor_.Enabled(kGapButton));
 }
 

@@ -170,6 +170,11 @@ class TForm1 : public QWidget {
                       Qt::MouseButton button, QPoint point);
   void StopRunning();
   void RefreshResults();
+  // One step of the search that "GM:" chooses; the message to show once the window is
+  // unlocked, when a full search has dealt its last chain.
+  QString SearchOneStep();
+  void RestartFull();
+  QString PlainTitle() const;
   static QString ErrorMessage(const std::exception& error);
   void ShowError(const QString& message);
 
@@ -190,6 +195,13 @@ class TForm1 : public QWidget {
   TaskEditor editor_;
   WindowFrontEnd frontEnd_;
   Search search_;
+  // "GM: Full": the enumeration of the current task, kept from step to step until the task,
+  // "GM:" or the notation changes.
+  struct FullRun;
+  struct FullRunDeleter {
+    void operator()(FullRun* run) const;  // where FullRun is whole
+  };
+  std::unique_ptr<FullRun, FullRunDeleter> full_;
 };
 
 }  // namespace velkor

@@ -211,7 +211,6 @@ void TForm1::createSettings() {
   place->Place(Label7, LabelBox(4, 19, 25));
   ComboBox7 = MakeCombo(g, "ComboBox7", {QStringLiteral("Random"), QStringLiteral("Full")},
                         QStringLiteral("Random"));
-  ComboBox7->setEnabled(false);
   place->Place(ComboBox7, {25, 16, 65, kComboHeight});
   Label8 = MakeLabel(g, "Label8", "RV:");
   place->Place(Label8, LabelBox(96, 19, 116));

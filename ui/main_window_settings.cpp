@@ -43,7 +43,8 @@ void TForm1::ComboBox9Change() {
   const Notation target = NotationOfText(Exact(ComboBox9));
   const NotationMapping mapping = MappingTo(target);
   engine_.SetNotation(target);
-  search_.statistics().ResetAll();  // also when the task reads the same in both, as "** " does
+  search_.statistics().ResetAll();
+  RestartFull();  // also when the task reads the same in both, as "** " does
   editor_.SetTask(TranslateTask(editor_.Task(), mapping));
   if (ComboBox6->isEnabled()) value = TranslatePowerTransitValue(value, mapping);
   PaletteCount_ = 0;

@@ -9,6 +9,7 @@
 
 #include "engine/task_text.h"
 #include "ui/controls.h"
+#include "ui/dialogs.h"
 #include "ui/main_window.h"
 
 namespace velkor {
@@ -56,9 +57,9 @@ void TForm1::Button2Click() {
   setCursor(Qt::WaitCursor);
   Button2->setCursor(Qt::WaitCursor);
   // The window is unlocked with default cursors before any message shows.
-  QString failure;
+  QString failure, ended;
   try {
-    search_.SearchStep();
+    ended = SearchOneStep();
   } catch (const std::exception& e) {
     failure = ErrorMessage(e);
   }
@@ -66,6 +67,7 @@ void TForm1::Button2Click() {
   unsetCursor();
   UnlockControls();
   if (!failure.isNull()) ShowError(failure);
+  if (!ended.isNull()) dialogs_.ShowMessage(this, ended);
 }
 
 void TForm1::Button5Click() {
@@ -107,7 +109,11 @@ void TForm1::RefreshResults() {
 void TForm1::Timer1Timer() {
   if (!Running_) return;
   try {
-    search_.SearchStep();
+    if (const QString ended = SearchOneStep(); !ended.isNull()) {
+      // Every chain was dealt: Run mode has nothing left to do.
+      StopRunning();
+      dialogs_.ShowMessage(this, ended);
+    }
   } catch (const std::exception& e) {
     // Run mode ends first, so that no failing step repeats while the message is open.
     const QString message = ErrorMessage(e);

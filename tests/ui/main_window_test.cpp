@@ -82,7 +82,7 @@ void MainWindowTest::startUpControls_data() {
   row("Label7", "text", QStringLiteral("GM:"));
   row("ComboBox7", "items", QStringLiteral("Random|Full"));
   row("ComboBox7", "currentText", QStringLiteral("Random"));
-  row("ComboBox7", "enabled", false);
+  row("ComboBox7", "enabled", true);
   row("Label8", "text", QStringLiteral("RV:"));
   row("ComboBox8", "items", QStringLiteral("One|Many"));
   row("ComboBox8", "currentText", QStringLiteral("One"));

@@ -90,7 +90,7 @@ void RunControlTest::stepRoundTrip() {
   Prepare(w, setup);
   const EnabledStates before = StatesOf(*w.form);
   QCOMPARE(before.controls[15], setup.contains(QLatin1String("card")));      // ComboBox6
-  QVERIFY(!before.controls[16]);                                             // ComboBox7
+  QVERIFY(before.controls[16]);                                              // ComboBox7
   QCOMPARE(before.controls[0], setup.contains(QLatin1String("selection")));  // Button1
   DuringStep during(*w.form);
 

@@ -1,0 +1,128 @@
+// "GM: Full" in the window: steps and Run mode deal the enumeration to its end, the title shows
+// the share done, the end message gives the exact figures, and a change starts it again.
+#include <QComboBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include "engine/chain.h"
+#include "engine/deal.h"
+#include "engine/enumeration.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/controls.h"
+
+using namespace velkor;
+using namespace velkor::testing;
+
+namespace {
+
+// 28 cards of a seeded shuffle, then eight "??": 8! chains.
+void UseSmallTask(Window& w) {
+  CardChain chain;
+  InitChain(chain);
+  Random random(44);
+  ShuffleChain(chain, random);
+  for (int p = 1; p <= 28; ++p) w->AddTaskCard(w->Palette(chain[p] + 1));
+  for (int k = 0; k < 8; ++k) w->AddTaskCard(w->Palette(kAnyCardButton));
+}
+
+// The message the window should give: every chain folded whole, by the engine alone.
+QString EndMessage(const TForm1& form) {
+  const std::string task = Cp1251(form.Edit1->text().toStdString());
+  const FitPattern pattern(AnalyseTask(task), form.engine().Tables());
+  ChainEnumerator e(pattern);
+  std::int64_t chains = 0, twos = 0;
+  while (e.Next()) {
+    ++chains;
+    CardChain c;
+    for (int p = 1; p <= kDeckSize; ++p) c[p] = e.Cards()[static_cast<std::size_t>(p - 1)];
+    const CardChain before = c;
+    FoldTables fold;
+    FoldChain(c, before, fold);
+    twos += RemainingCards(c) == 2;
+  }
+  return QStringLiteral("All %1 chains of the task were dealt: %2 fold down to two cards (%3 %)")
+      .arg(chains)
+      .arg(twos)
+      .arg(100.0 * static_cast<double>(twos) / static_cast<double>(chains), 0, 'f', 4);
+}
+
+}  // namespace
+
+class FullModeTest : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void stepsDealToTheEndAndShowTheShare();
+  void runModeEndsWithTheSameFigures();
+  void changesStartAgain();
+  void tooManyChainsAreRefused();
+};
+
+void FullModeTest::stepsDealToTheEndAndShowTheShare() {
+  Window w;
+  UseSmallTask(w);
+  QVERIFY(w->ComboBox7->isEnabled());
+  w->ComboBox7->setEditText(QStringLiteral("Full"));
+  const QString plain = w->windowTitle();
+  w->Button2->click();
+  QVERIFY2(w->windowTitle().startsWith(plain + QStringLiteral(" \u2014 Full ")),
+           qPrintable(w->windowTitle()));
+  QVERIFY(w->windowTitle().endsWith(QStringLiteral(" %")));
+  QVERIFY(!w->engine().layouts().VariantsReady());  // no layouts file for a full search
+  int steps = 1;
+  while (w.dialogs.errors.isEmpty() && steps < 100000) {
+    w->Button2->click();
+    ++steps;
+  }
+  QCOMPARE(w.dialogs.errors.size(), 1);
+  QVERIFY2(w.dialogs.errors[0].startsWith(EndMessage(*w.form)), qPrintable(w.dialogs.errors[0]));
+  QVERIFY(w.dialogs.errors[0].contains(QStringLiteral("distinct chains")));
+  QCOMPARE(w->windowTitle(), plain);
+}
+
+void FullModeTest::runModeEndsWithTheSameFigures() {
+  Window w;
+  UseSmallTask(w);
+  w->ComboBox7->setEditText(QStringLiteral("Full"));
+  w->Button2->click();  // a step first: Run mode goes on from there
+  QTest::mouseClick(w->Button5, Qt::LeftButton);
+  QVERIFY(w->Running());
+  QVERIFY(!w->ComboBox7->isEnabled());  // locked like the other settings
+  QTRY_VERIFY_WITH_TIMEOUT(!w->Running(), 20000);
+  QCOMPARE(w.dialogs.errors.size(), 1);
+  QVERIFY2(w.dialogs.errors[0].startsWith(EndMessage(*w.form)), qPrintable(w.dialogs.errors[0]));
+  QVERIFY(w->ComboBox7->isEnabled());
+}
+
+void FullModeTest::changesStartAgain() {
+  Window w;
+  UseSmallTask(w);
+  w->ComboBox7->setEditText(QStringLiteral("Full"));
+  for (int k = 0; k < 5; ++k) w->Button2->click();
+  const QString midway = w->windowTitle();
+  QVERIFY(midway.contains(QStringLiteral("Full")));
+  // Back to "Random" and to "Full": the enumeration begins anew, so it ends with every chain.
+  w->ComboBox7->setEditText(QStringLiteral("Random"));
+  QVERIFY(!w->windowTitle().contains(QStringLiteral("Full")));
+  w->Button2->click();
+  QVERIFY(w->engine().layouts().VariantsReady());  // a random step as before
+  w->ComboBox7->setEditText(QStringLiteral("Full"));
+  QTest::mouseClick(w->Button5, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!w->Running(), 20000);
+  QCOMPARE(w.dialogs.errors.size(), 1);
+  QVERIFY2(w.dialogs.errors[0].startsWith(EndMessage(*w.form)), qPrintable(w.dialogs.errors[0]));
+}
+
+void FullModeTest::tooManyChainsAreRefused() {
+  Window w;
+  w->AddTaskCard(w->Palette(kGapButton));
+  w->ComboBox7->setEditText(QStringLiteral("Full"));
+  w->Button2->click();
+  QCOMPARE(w.dialogs.errors.size(), 1);
+  QVERIFY2(w.dialogs.errors[0].contains(QStringLiteral("about 4\u00B710^41 chains, about ")),
+           qPrintable(w.dialogs.errors[0]));
+  QVERIFY(w.dialogs.errors[0].contains(QStringLiteral(" years at this rate; fix more cards")));
+  QVERIFY(!QFile::exists(w.dir.file(QStringLiteral("vkrs_a.log"))));
+}
+
+QTEST_MAIN(FullModeTest)
+#include "full_mode_test.moc"
