@@ -110,6 +110,8 @@ struct FullFigures {
   bool complete = false;
 };
 
+// The same line with «chains D of N» («of ≤ N» for a bound) in place of the deals, and the
+// rate marked «exact» or «partial» instead of an interval.
 std::string Figures(const Totals& t, const FullFigures& full) {
   const auto dealt = full.totals->dealt.load(std::memory_order_relaxed);
   const long long rate =
@@ -119,13 +121,14 @@ std::string Figures(const Totals& t, const FullFigures& full) {
   const std::string of = full.chains.bound ? "of \xE2\x89\xA4 " : "of ";
   const std::string n =
       full.chains.exact ? std::to_string(*full.chains.exact) : AboutChains(full.chains.approx);
-  char text[240];
-  std::snprintf(
-      text, sizeof text,
-      "chains %lld %s%s, results %lld, passed %lld, rate %.4f %% %s, %lld chains/s, %.1f s",
-      static_cast<long long>(dealt), of.c_str(), n.c_str(), static_cast<long long>(t.results),
-      static_cast<long long>(t.passed), share, full.complete ? "exact" : "partial", rate,
-      t.seconds);
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "chains %lld %s%s, results %lld, passed %lld, clearings %lld, results per deal "
+                "%.4f %% %s, %lld deals/s, %.1f s",
+                static_cast<long long>(dealt), of.c_str(), n.c_str(),
+                static_cast<long long>(t.results), static_cast<long long>(t.passed),
+                static_cast<long long>(t.clearings), share, full.complete ? "exact" : "partial",
+                rate, t.seconds);
   return text;
 }
 

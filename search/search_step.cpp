@@ -239,22 +239,32 @@ void Search::FullStep(ChainFeed& feed, FullTotals& totals) {
   const std::string task = frontEnd_.Text(Setting::Edit1);
   if (TaskLength(task) < kDeckSize) return;
   StepLogs logs(own_ ? &own_->logs : nullptr);
+  // "RV:" means nothing here: the scope of the statistics is the task and notation in full mode.
+  shared_->statistics.Observe(ScopeKey(task, "Full", engine_.Tables().notation()), true, false);
+  const MergeAtEnd merge(stepCounts_, shared_->statistics);
   StepFound_ = false;
-  Tally& tally = shared_->tally;
-  int deals = 0;
   {
-    // The run's total is shared by every searcher: added once per step.
+    StepDeals counted(shared_->tally);
+    const bool clearing = frontEnd_.Ticked(Check::CheckBox3);
+    std::optional<std::int64_t> threshold;
+    int deals = 0;
+    // The run's total is shared by every searcher: added once per step, however it ends.
     struct AddDeals {
       std::atomic<std::int64_t>& total;
       const int& deals;
       ~AddDeals() { total.fetch_add(deals, std::memory_order_relaxed); }
     } addDeals{totals.dealt, deals};
     while (deals < kDealsPerStep && feed.Next()) {
-      const std::int64_t tried = tally.AddTried();
+      const std::int64_t tried = counted.Add();
       ++deals;
-      if (frontEnd_.Ticked(Check::CheckBox3)) {
-        const std::int64_t threshold = ReadWholeNumber(frontEnd_, Setting::ComboBox2);
-        if (threshold < tried) ClearAbove(threshold);
+      ++stepCounts_.deals;
+      if (clearing) {
+        if (!threshold) threshold = ReadWholeNumber(frontEnd_, Setting::ComboBox2);
+        if (*threshold < tried) {
+          counted.Flush();
+          ClearAbove(*threshold);
+          counted.Refresh();
+        }
       }
       if (feed.Fold().Remaining() == 2) {
         StepFound_ = true;
@@ -264,11 +274,11 @@ void Search::FullStep(ChainFeed& feed, FullTotals& totals) {
     }
   }
   {
-    const std::lock_guard lock(tally.Mutex());
+    const std::lock_guard lock(shared_->tally.Mutex());
     ResultQuota& quota = shared_->quota;
     if (StepFound_ && !quota.Full()) {
       totals.results.fetch_add(1, std::memory_order_relaxed);
-      const bool passed = RecordResult(tally.AddFound());
+      const bool passed = RecordResult(shared_->tally.AddFound());
       if (passed) totals.passed.fetch_add(1, std::memory_order_relaxed);
       ++quota.recorded;
       quota.recordedPassed += passed;
