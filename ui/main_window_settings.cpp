@@ -78,7 +78,7 @@ void TForm1::Button3Click() {
   std::optional<std::string> firstLine;
   if (!name.isEmpty()) {
     try {
-      firstLine = ReadTaskFileLine(name);
+      firstLine = ReadTaskForOpen(name);
     } catch (const std::exception& e) {
       failure = ErrorMessage(e);  // before the task is touched
     }

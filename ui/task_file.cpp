@@ -1,5 +1,9 @@
 #include "ui/task_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -8,7 +12,10 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
+#include "editing/palette.h"
 #include "editing/task_line.h"
 
 namespace velkor {
@@ -52,6 +59,52 @@ std::string LineBytes(const QByteArray& line, bool cut, const QString& fileName)
   return bytes.toStdString();
 }
 
+QString SystemReason(int err) {
+  return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// Opens the name for reading without waiting on a FIFO; none when nothing has that name.
+std::optional<int> OpenForReading(const QString& fileName) {
+  const QByteArray path = QFile::encodeName(fileName);
+  struct stat link {};
+  if (::lstat(path.constData(), &link) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    throw TaskFileError(fileName, SystemReason(errno));
+  }
+  const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ENOENT && S_ISLNK(link.st_mode))
+      throw TaskFileError(fileName, QStringLiteral("is a link to a file that does not exist"));
+    if (err == ELOOP)
+      throw TaskFileError(fileName, QStringLiteral("is a link that leads round in a loop"));
+    throw TaskFileError(fileName, SystemReason(err));
+  }
+  struct stat st {};
+  const int statOk = ::fstat(fd, &st);
+  const int err = errno;
+  if (statOk != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw TaskFileError(fileName, statOk != 0           ? SystemReason(err)
+                                  : S_ISDIR(st.st_mode) ? SystemReason(EISDIR)
+                                                        : QStringLiteral("is not a regular file"));
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// Whether some slot of the line is a palette caption of Ru or En.
+bool HoldsACaption(std::string_view line) {
+  const std::string padded = PadToSlots(line);
+  for (std::size_t k = 0; k + 1 < padded.size(); k += 3) {
+    const CardCode code{padded[k], padded[k + 1]};
+    for (const Notation n : {Notation::Ru, Notation::En})
+      for (int i = 1; i <= kPaletteCount; ++i)
+        if (PaletteCaption(TablesFor(n), i) == code) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TaskFileError::TaskFileError(const QString& fileName, const QString& reason)
@@ -64,9 +117,13 @@ QString TaskFileError::message() const {
 }
 
 std::optional<std::string> ReadTaskFileLine(const QString& fileName) {
-  if (!QFileInfo::exists(fileName)) return std::nullopt;
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) throw TaskFileError(fileName, file.errorString());
+  const std::optional<int> fd = OpenForReading(fileName);
+  if (!fd) return std::nullopt;
+  QFile file;
+  if (!file.open(*fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(*fd);
+    throw TaskFileError(fileName, file.errorString());
+  }
   QByteArray head;
   qsizetype end = -1;
   while (head.size() < kMaxTaskLineBytes) {
@@ -84,7 +141,19 @@ std::optional<std::string> ReadTaskFileLine(const QString& fileName) {
   return LineBytes(head, cut, fileName);
 }
 
+std::optional<std::string> ReadTaskForOpen(const QString& fileName) {
+  std::optional<std::string> line = ReadTaskFileLine(fileName);
+  if (line && !line->empty() && !HoldsACaption(*line))
+    throw TaskFileError(fileName, QStringLiteral("holds no task in either notation"));
+  return line;
+}
+
 void WriteTaskFile(const QString& fileName, std::string_view task) {
+  // The direct write, where the folder takes no new file, would wait on a FIFO for a reader.
+  struct stat st {};
+  if (::stat(QFile::encodeName(fileName).constData(), &st) == 0 &&
+      (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))
+    throw TaskFileError(fileName, QStringLiteral("is not a regular file"));
   QSaveFile file(fileName);
   file.setDirectWriteFallback(true);
   if (!file.open(QIODevice::WriteOnly)) throw TaskFileError(fileName, file.errorString());
@@ -92,6 +161,15 @@ void WriteTaskFile(const QString& fileName, std::string_view task) {
   if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
       static_cast<qint64>(bytes.size())) {
     const QString reason = file.errorString();
+    file.cancelWriting();
+    throw TaskFileError(fileName, reason);
+  }
+  // The buffer goes out here, not inside commit(), which would rename over the old file even
+  // when this last write failed.
+  if (!file.flush() || file.error() != QFileDevice::NoError) {
+    const int err = errno;
+    QString reason = file.errorString();
+    if (reason.isEmpty() || reason == QLatin1String("Unknown error")) reason = SystemReason(err);
     file.cancelWriting();
     throw TaskFileError(fileName, reason);
   }

@@ -26,15 +26,21 @@ class TaskFileError : public IoError {
 };
 
 // The first line of a task file without its line end (LF, CR LF or CR), at most its first
-// kMaxTaskLineBytes, as Windows-1251 bytes; none when no such file exists. A line that is valid
-// UTF-8 and not plain ASCII was written by a UTF-8 editor and is converted; a character that
-// Windows-1251 lacks becomes the byte 0x1A, which is no code character, so the slots after it
-// stay in place. Throws TaskFileError.
+// kMaxTaskLineBytes, as Windows-1251 bytes; none when nothing has that name (a link that leads
+// nowhere or round in a loop is an error, and so is a FIFO or a socket, which is never waited on).
+// A line that is valid UTF-8 and not plain ASCII was written by a UTF-8 editor and is converted; a
+// character that Windows-1251 lacks becomes the byte 0x1A, which is no code character, so the slots
+// after it stay in place. Throws TaskFileError.
 std::optional<std::string> ReadTaskFileLine(const QString& fileName);
+
+// The first line for "Open": ReadTaskFileLine, and an error when the line is not empty but none
+// of its slots is a palette caption of either notation (a UTF-16 file, binary data).
+std::optional<std::string> ReadTaskForOpen(const QString& fileName);
 
 // Writes the task (Windows-1251 bytes) and CR LF to a temporary file beside the target and renames
 // it over the target only when all went well, so a failure leaves an existing file as it was.
-// Writes in place where the folder allows no new file. Throws TaskFileError.
+// Writes in place where the folder allows no new file. Every write is checked, the last one
+// included, before the rename. Refuses a FIFO or a socket. Throws TaskFileError.
 void WriteTaskFile(const QString& fileName, std::string_view task);
 
 }  // namespace velkor
