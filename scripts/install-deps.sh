@@ -14,9 +14,10 @@ window=(
   qt6-base-dev
   fonts-dejavu-core
 )
-# The libFuzzer targets: clang with its sanitizer runtimes; velkor-cli is built there too.
+# The libFuzzer targets: clang with its sanitizer runtimes; velkor-cli is built there too, and
+# the task-file reader with Qt Core.
 fuzz=(
-  cmake make libcli11-dev
+  cmake make libcli11-dev qt6-base-dev
   clang libclang-rt-14-dev
 )
 # make package: CPack runs dpkg-shlibdeps and finds the programs with file.
