@@ -86,6 +86,9 @@ class StepDeals {
   std::int64_t pending_ = 0;
 };
 
+// In place of the "RV:" text in the scope of a full search's statistics.
+constexpr char kFullScope[] = "GM: Full";
+
 }  // namespace
 
 Search::Search(Engine& engine, FrontEnd& frontEnd)
@@ -239,8 +242,9 @@ void Search::FullStep(ChainFeed& feed, FullTotals& totals) {
   const std::string task = frontEnd_.Text(Setting::Edit1);
   if (TaskLength(task) < kDeckSize) return;
   StepLogs logs(own_ ? &own_->logs : nullptr);
-  // "RV:" means nothing here: the scope of the statistics is the task and notation in full mode.
-  shared_->statistics.Observe(ScopeKey(task, "Full", engine_.Tables().notation()), true, false);
+  // Every layout of the task takes its turn, so "RV:" means nothing here.
+  shared_->statistics.Observe(ScopeKey(task, kFullScope, engine_.Tables().notation()), false,
+                              false);
   const MergeAtEnd merge(stepCounts_, shared_->statistics);
   StepFound_ = false;
   {

@@ -97,6 +97,21 @@ TEST_P(FullStepTest, StepsDealEveryChainOnceAndRecordTheirResults) {
   // Past the end a step deals nothing.
   search.FullStep(feed, totals);
   EXPECT_EQ(totals.dealt.load(), want.chains);
+
+  // The statistics count the same chains, and a random step of the task starts its own.
+  const StatSnapshot full = search.statistics().Snapshot();
+  EXPECT_EQ(full.counts.deals, static_cast<std::uint64_t>(want.chains));
+  EXPECT_EQ(full.counts.results, want.foldLines.size());
+  EXPECT_EQ(full.counts.passed, want.foldLines.size());
+  EXPECT_FALSE(full.oneLayout);
+  Histogram f{};
+  for (const std::string& line : want.foldLines)
+    ++f[static_cast<std::size_t>(std::stoi(line.substr(line.find("F(") + 2)))];
+  EXPECT_EQ(full.counts.f, f);
+  const std::int64_t dealt = search.AllTriedCount();
+  search.SearchStep();
+  EXPECT_EQ(search.statistics().Snapshot().counts.deals,
+            static_cast<std::uint64_t>(search.AllTriedCount() - dealt));
 }
 
 TEST_P(FullStepTest, ClearingRestartsCnButNotTheTotals) {
