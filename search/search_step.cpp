@@ -151,6 +151,7 @@ void Search::DealLoop() {
   for (int deals = 0;;) {
     // 9.1, 9.2 Automatic clearing; the deal goes on.
     const std::int64_t tried = counted.Add();
+    ++stepCounts_.deals;
     if (clearing) {
       if (!threshold) threshold = ReadWholeNumber(frontEnd_, Setting::ComboBox2);
       if (*threshold < tried) {
@@ -162,7 +163,6 @@ void Search::DealLoop() {
     // 9.3 to 9.7. A deal that could not serve every task card is tried but is no result.
     const bool fits = engine_.Deal();
     ++deals;
-    ++stepCounts_.deals;
     // 9.8, 9.9. A fitting deal that leaves two cards is the step's result.
     if (fits && engine_.RemainingCards() == 2) {
       StepFound_ = true;

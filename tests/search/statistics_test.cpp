@@ -164,14 +164,21 @@ TEST_F(StatisticsStepTest, ResetRules) {
   }
 }
 
-// The deals of a step that an error ended were made, and CN counted them.
+// The deals of a step that an error ended were counted by CN, and so they are here.
 TEST_F(StatisticsStepTest, StepEndedByAnErrorStillCountsItsDeals) {
   fe.texts[Setting::ComboBox1] = "x";
   EXPECT_THROW(StepUntilResults(1), SettingError);
-  const StatSnapshot s = Stats();
+  StatSnapshot s = Stats();
   EXPECT_EQ(s.counts.deals, static_cast<std::uint64_t>(search.TriedCount()));
   EXPECT_EQ(s.counts.results, 1u);
   EXPECT_EQ(s.counts.passed, 0u);
+
+  fe.texts[Setting::ComboBox1] = "8";
+  fe.ticks[Check::CheckBox3] = true;
+  fe.texts[Setting::ComboBox2] = "x";  // read after the first deal is counted
+  EXPECT_THROW(search.SearchStep(), SettingError);
+  s = Stats();
+  EXPECT_EQ(s.counts.deals, static_cast<std::uint64_t>(search.TriedCount()));
 }
 
 TEST_F(StatisticsStepTest, ManyLayoutsAreNoted) {
