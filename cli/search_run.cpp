@@ -319,6 +319,8 @@ int Run(const RunPlan& plan) {
   const Totals end = totals();
   full.complete = plan.full;
   for (const auto& feed : feeds) full.complete = full.complete && feed->Done();
+  // Every chain was dealt once: the figures are no estimate.
+  if (full.complete) shared.statistics.SetExact(true);
 
   std::exception_ptr error = control.error;
   try {

@@ -92,6 +92,42 @@ TEST_F(FullSearchTest, PartsTogetherAreTheWholeInItsOrder) {
   }
 }
 
+// The statistics of a whole enumeration are exact: the interval shrinks to the rate.
+TEST_F(FullSearchTest, StatisticsFileMarksTheWholeEnumerationExact) {
+  struct Row {
+    std::vector<std::string> extra;
+    bool exact;
+  };
+  for (const Row& row : {Row{{}, true}, Row{{"--steps", "2"}, false}}) {
+    std::vector<std::string> args{"search", TaskWith(kAnyTail), "--gm", "Full", "--threads", "2",
+                                  "--print", "none", "--stats", "full.json"};
+    args.insert(args.end(), row.extra.begin(), row.extra.end());
+    const CliRun r = cli.Run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string json = ReadFile(dir.path() / "full.json");
+    EXPECT_NE(json.find(row.exact ? "\"exact\": true" : "\"exact\": false"), std::string::npos)
+        << json;
+    if (row.exact) {
+      EXPECT_NE(json.find("\"deals\": 40320,"), std::string::npos) << json;
+    }
+    EXPECT_EQ(json.find("\"one_layout\": true"), std::string::npos) << "every layout takes its turn";
+    // The rate's bounds: equal to it when exact, around it when not.
+    const std::size_t at = json.find("\"result_rate\"");
+    ASSERT_NE(at, std::string::npos);
+    auto value = [&](const char* key) {
+      const std::size_t k = json.find(key, at);
+      return std::stod(json.substr(k + std::string(key).size()));
+    };
+    const double rate = value("\"rate\": "), low = value("\"low\": "),
+                 high = value("\"high\": ");
+    EXPECT_GE(rate, low);
+    EXPECT_EQ(low == rate && high == rate, row.exact) << json;
+    if (!row.exact) {
+      EXPECT_GT(high, low);
+    }
+  }
+}
+
 TEST_F(FullSearchTest, StoppedEarlyIsPartial) {
   const CliRun r = cli.Run({"search", TaskWith(kAnyTail), "--gm", "Full", "--threads", "1",
                             "--steps", "2", "--print", "none"});
