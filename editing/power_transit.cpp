@@ -14,16 +14,19 @@ std::vector<std::string> PowerTransitCards(std::string_view ranks, std::string_v
 
 std::optional<ComboBox6State> ComboBox6ForKind(std::string_view kind, std::string_view ranks,
                                                std::string_view suits) {
-  if (kind == kKindUndefined) return ComboBox6State{false, "N/A", std::nullopt};
-  if (kind == kKindCard) {
+  const auto k = PowerTransitKindOf(kind);
+  if (k == PowerTransitKind::Undefined)
+    return ComboBox6State{false, std::string(kNoPowerTransitValue), std::nullopt};
+  if (k == PowerTransitKind::ACard) {
     std::vector<std::string> items = PowerTransitCards(ranks, suits);
     std::string first = items.empty() ? std::string() : items.front();
     return ComboBox6State{true, std::move(first), std::move(items)};
   }
-  if (kind == kKindPosition) {
+  if (k == PowerTransitKind::Position) {
     std::vector<std::string> items;
-    for (int p = 3; p <= 36; ++p) items.push_back(std::to_string(p));
-    return ComboBox6State{true, "36", std::move(items)};
+    for (int p = kFirstTransitPosition; p <= kLastTransitPosition; ++p)
+      items.push_back(std::to_string(p));
+    return ComboBox6State{true, items.back(), std::move(items)};
   }
   return std::nullopt;
 }

@@ -1,19 +1,13 @@
 #pragma once
 // The power-transit value box ComboBox6 as its kind, the text of ComboBox5, sets it.
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace velkor {
+#include "search/settings.h"
 
-inline constexpr std::string_view kKindUndefined = "undefined";
-inline constexpr std::string_view kKindCard = "a card";
-inline constexpr std::string_view kKindPosition = "at position";
-// The items of ComboBox5, in order.
-inline constexpr std::array<std::string_view, 3> kPowerTransitKinds{kKindUndefined, kKindCard,
-                                                                    kKindPosition};
+namespace velkor {
 
 // ComboBox6 after a change of the kind.
 struct ComboBox6State {

@@ -11,32 +11,24 @@
 #include "engine/chain.h"
 #include "fuzz/fuzz_check.h"
 #include "search/filters.h"
+#include "search/plain_front_end.h"
 #include "search/result_lines.h"
+#include "search/settings.h"
 #include "search/whole_number.h"
 
 namespace {
 
 using namespace velkor;
 
-// A front end of plain texts that also records which settings were read.
-class Texts : public FrontEnd {
+// The plain front end, also recording which settings were read.
+class Texts : public PlainFrontEnd {
  public:
   std::string Text(Setting s) const override {
     read[s] = true;
-    return texts.count(s) ? texts.at(s) : std::string();
+    return PlainFrontEnd::Text(s);
   }
-  bool Ticked(Check) const override { return false; }
-  bool SavedEnabledComboBox6() const override { return ptSet; }
-  void InsertLine(ResultList, const std::string&) override {}
-  int LineCount(ResultList) const override { return 0; }
-  void SetCaption(Caption, const std::string&) override {}
-  void ClearLists() override {}
-  Progress& BuildProgress() override { return progress; }
 
-  std::map<Setting, std::string> texts;
   mutable std::map<Setting, bool> read;
-  bool ptSet = false;
-  SilentProgress progress;
 };
 
 // What a whole number is: an optional sign and decimal digits, in 32 bits.
@@ -70,10 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fe.texts[Setting::ComboBox1] = Piece(p, end);
   fe.texts[Setting::ComboBox4] = Piece(p, end);
   fe.texts[Setting::ComboBox3] = Piece(p, end);
-  static const char* const kKinds[] = {"undefined", "a card", "at position", "a car"};
-  fe.texts[Setting::ComboBox5] = kKinds[flags & 3];
+  static const std::string_view kKinds[] = {kKindUndefined, kKindCard, kKindPosition, "a car"};
+  fe.texts[Setting::ComboBox5] = std::string(kKinds[flags & 3]);
   fe.texts[Setting::ComboBox6] = Piece(p, end);
-  fe.ptSet = flags & 4;
+  fe.comboBox6Enabled = flags & 4;
 
   for (const auto& [setting, text] : fe.texts)
     FUZZ_CHECK(ParseWholeNumber(text) == Reference(text));
@@ -92,18 +84,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pt = PowerTransit(fe, fold, en);
   } catch (const SettingError& e) {
     FUZZ_CHECK(e.setting() == Setting::ComboBox6);
-    FUZZ_CHECK(fe.ptSet && fe.texts[Setting::ComboBox5] == "at position");
+    FUZZ_CHECK(fe.comboBox6Enabled && fe.texts[Setting::ComboBox5] == kKindPosition);
     FUZZ_CHECK(!Reference(fe.texts[Setting::ComboBox6]));
     return 0;
   }
   const std::string& value = fe.texts[Setting::ComboBox6];
   const std::string& kind = fe.texts[Setting::ComboBox5];
   bool expectPt = true;
-  if (fe.ptSet) {
-    if (kind == "a card")
-      expectPt = value.size() >= 2 && (value[0] == 'X' || value[0] == '?') && (value[1] == 's' || value[1] == '?') &&
-                 !(value[0] == '?' && value[1] == '?');
-    else if (kind == "at position")
+  if (fe.comboBox6Enabled) {
+    if (kind == kKindCard)
+      expectPt = value.size() >= 2 && (value[0] == 'X' || value[0] == '?') &&
+                 (value[1] == 's' || value[1] == '?') && !(value[0] == '?' && value[1] == '?');
+    else if (kind == kKindPosition)
       expectPt = Reference(value) == 36;
     else
       expectPt = false;
@@ -118,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!Reference(fe.texts[e.setting()]));
     FUZZ_CHECK(e.setting() == Setting::ComboBox1 || e.setting() == Setting::ComboBox4);
     // Lazily read: the EFL threshold only after L(F) passed.
-    if (e.setting() == Setting::ComboBox4) FUZZ_CHECK(*Reference(fe.texts[Setting::ComboBox1]) >= 9);
+    if (e.setting() == Setting::ComboBox4)
+      FUZZ_CHECK(*Reference(fe.texts[Setting::ComboBox1]) >= 9);
     return 0;
   }
   const auto lf = Reference(fe.texts[Setting::ComboBox1]);

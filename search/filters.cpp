@@ -3,6 +3,7 @@
 #include <string>
 
 #include "search/result_lines.h"
+#include "search/settings.h"
 #include "search/whole_number.h"
 
 namespace velkor {
@@ -21,24 +22,17 @@ bool AnyEflSegment(const FoldTables& fold, Visit visit) {
   return false;
 }
 
-// The value's first two characters against a card: both equal, or one of them "?" and the
-// other equal. "??" matches nothing.
-bool CardMatches(const std::string& value, CardCode card) {
-  if (value.size() < 2) return false;
-  const char r = value[0], s = value[1];
-  return (r == card[0] && s == card[1]) || (r == '?' && s == card[1]) || (r == card[0] && s == '?');
-}
-
 }  // namespace
 
 bool PowerTransit(const FrontEnd& frontEnd, const FoldTables& fold, const NotationTables& tables) {
   if (!frontEnd.SavedEnabledComboBox6()) return true;
-  const std::string kind = frontEnd.Text(Setting::ComboBox5);
-  if (kind == "a card") {
+  const auto kind = PowerTransitKindOf(frontEnd.Text(Setting::ComboBox5));
+  if (kind == PowerTransitKind::ACard) {
     const std::string value = frontEnd.Text(Setting::ComboBox6);
-    return AnyEflSegment(fold, [&](int, Card c) { return CardMatches(value, tables.Code(c)); });
+    return AnyEflSegment(fold,
+                         [&](int, Card c) { return TransitCardMatches(value, tables.Code(c)); });
   }
-  if (kind == "at position") {
+  if (kind == PowerTransitKind::Position) {
     const int position = ReadWholeNumber(frontEnd, Setting::ComboBox6);
     return AnyEflSegment(fold, [&](int end, Card) { return end == position; });
   }
@@ -50,11 +44,8 @@ bool PassesFilters(const FrontEnd& frontEnd, const FoldTables& fold, bool powerT
   if (Efl(fold) < ReadWholeNumber(frontEnd, Setting::ComboBox4)) return false;
   const std::string csi = frontEnd.Text(Setting::ComboBox3);
   const int yes = CountCsiYes(fold);
-  const bool csiPasses = csi == "3n"      ? true
-                         : csi == "1Y 2n" ? yes >= 1
-                         : csi == "2Y 1n" ? yes >= 2
-                         : csi == "3Y"    ? yes == 3
-                                          : false;
+  const std::optional<int> fewestYes = CsiMinimum(csi);
+  const bool csiPasses = fewestYes && yes >= *fewestYes;
   return csiPasses && powerTransit;
 }
 

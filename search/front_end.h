@@ -47,7 +47,4 @@ class FrontEnd {
   virtual Progress& BuildProgress() = 0;
 };
 
-// The label of a setting's control, for messages.
-const char* Label(Setting s);
-
 }  // namespace velkor

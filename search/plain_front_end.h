@@ -8,6 +8,7 @@
 
 #include "engine/progress.h"
 #include "search/front_end.h"
+#include "search/settings.h"
 
 namespace velkor {
 
@@ -16,12 +17,8 @@ class PlainFrontEnd : public FrontEnd {
   // keepLines: hold the lines themselves; otherwise only count them.
   explicit PlainFrontEnd(bool keepLines = true) : keepLines_(keepLines) {}
 
-  std::map<Setting, std::string> texts{
-      {Setting::Edit1, ""},        {Setting::ComboBox1, "8"},  {Setting::ComboBox2, "250000"},
-      {Setting::ComboBox3, "3n"},  {Setting::ComboBox4, "1"},  {Setting::ComboBox5, "undefined"},
-      {Setting::ComboBox6, "N/A"}, {Setting::ComboBox8, "One"}};
-  std::map<Check, bool> ticks{
-      {Check::CheckBox1, false}, {Check::CheckBox2, true}, {Check::CheckBox3, true}};
+  std::map<Setting, std::string> texts = InitialTexts();
+  std::map<Check, bool> ticks = InitialTicks();
   bool comboBox6Enabled = false;
   std::array<std::vector<std::string>, 3> lists;  // index 0 is the top line
   SilentProgress progress;
@@ -43,6 +40,17 @@ class PlainFrontEnd : public FrontEnd {
   Progress& BuildProgress() override { return progress; }
 
   std::map<Caption, std::string> captions;
+
+  static std::map<Setting, std::string> InitialTexts() {
+    std::map<Setting, std::string> t;
+    for (const Setting s : kSettings) t[s] = InfoOf(s).initial;
+    return t;
+  }
+  static std::map<Check, bool> InitialTicks() {
+    std::map<Check, bool> t;
+    for (const Check c : kChecks) t[c] = InfoOf(c).initial;
+    return t;
+  }
 
  private:
   bool keepLines_;

@@ -7,6 +7,7 @@
 #include "engine/task_text.h"
 #include "search/filters.h"
 #include "search/result_lines.h"
+#include "search/settings.h"
 
 namespace velkor {
 namespace {
@@ -116,9 +117,9 @@ void Search::SearchStep() {
   StepLogs logs(own_ ? &own_->logs : nullptr);
   // 7. A layout per step.
   const std::string rv = frontEnd_.Text(Setting::ComboBox8);
-  if (rv == "Many") engine_.PickVariant();
+  if (rv == kLayoutPerStep) engine_.PickVariant();
   // The statistics belong to this task, "RV:" and notation; the step's counts join them at its end.
-  shared_->statistics.Observe(ScopeKey(task, rv, engine_.Tables().notation()), rv != "Many",
+  shared_->statistics.Observe(ScopeKey(task, rv, engine_.Tables().notation()), rv != kLayoutPerStep,
                               newLayouts);
   const MergeAtEnd merge(stepCounts_, shared_->statistics);
   // 8, 9. Up to kDealsPerStep deals, until one folds down to two cards.
@@ -202,15 +203,16 @@ bool Search::RecordResult(std::int64_t n) {
 }
 
 void Search::SetCaptions() {
+  const std::int64_t tried = shared_->tally.TriedCount();
   frontEnd_.SetCaption(
       Caption::GroupBox3,
-      "Results / CN : " + std::to_string(frontEnd_.LineCount(ResultList::ListBox1)) + " / " +
-          std::to_string(shared_->tally.TriedCount()));
-  frontEnd_.SetCaption(Caption::GroupBox4,
-                       "RFs : " + std::to_string(frontEnd_.LineCount(ResultList::ListBox2)));
+      CaptionText(Caption::GroupBox3, frontEnd_.LineCount(ResultList::ListBox1), tried));
+  frontEnd_.SetCaption(
+      Caption::GroupBox4,
+      CaptionText(Caption::GroupBox4, frontEnd_.LineCount(ResultList::ListBox2), tried));
   frontEnd_.SetCaption(
       Caption::GroupBox5,
-      "filtered RFs : " + std::to_string(frontEnd_.LineCount(ResultList::ListBox3)));
+      CaptionText(Caption::GroupBox5, frontEnd_.LineCount(ResultList::ListBox3), tried));
 }
 
 void Search::ClearResults() {
@@ -227,9 +229,8 @@ void Search::ClearAbove(std::int64_t threshold) {
 void Search::ClearLocked() {
   shared_->tally.Reset();
   frontEnd_.ClearLists();
-  frontEnd_.SetCaption(Caption::GroupBox3, "Results / CN : 0 / 0");
-  frontEnd_.SetCaption(Caption::GroupBox4, "RFs : 0");
-  frontEnd_.SetCaption(Caption::GroupBox5, "filtered RFs : 0");
+  for (const Caption c : {Caption::GroupBox3, Caption::GroupBox4, Caption::GroupBox5})
+    frontEnd_.SetCaption(c, CaptionText(c, 0, 0));
 }
 
 }  // namespace velkor

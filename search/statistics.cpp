@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "search/settings.h"
 #include "search/whole_number.h"
 #include "search/wilson_interval.h"
 
@@ -136,10 +137,7 @@ StatThresholds ThresholdsOf(const FrontEnd& frontEnd) {
   if (auto n = ParseWholeNumber(frontEnd.Text(Setting::ComboBox1))) t.lf = *n;
   if (auto n = ParseWholeNumber(frontEnd.Text(Setting::ComboBox4))) t.efl = *n;
   const std::string csi = frontEnd.Text(Setting::ComboBox3);
-  if (csi == "3n") t.csiYes = 0;
-  if (csi == "1Y 2n") t.csiYes = 1;
-  if (csi == "2Y 1n") t.csiYes = 2;
-  if (csi == "3Y") t.csiYes = 3;
+  t.csiYes = CsiMinimum(csi);
   return t;
 }
 

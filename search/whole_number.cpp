@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "search/settings.h"
+
 namespace velkor {
 
 SettingError::SettingError(Setting setting, const std::string& text)

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "engine/version.h"
+#include "search/settings.h"
 #include "ui/about_window.h"
 #include "ui/codec.h"
 #include "ui/controls.h"
@@ -61,22 +62,33 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
   return l;
 }
 
-// Every combo box is editable, takes typed text as it is, and never adds it to its items.
-QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items,
-                     const QString& text) {
-  auto* c = Make<QComboBox>(parent, name);
+// Every combo box is editable, takes typed text as it is, and never adds it to its items. Its
+// name, items and initial text come from the settings table.
+QComboBox* MakeCombo(QWidget* parent, const SettingInfo& setting) {
+  auto* c = Make<QComboBox>(parent, setting.control);
   c->setEditable(true);
   c->setInsertPolicy(QComboBox::NoInsert);
   c->setCompleter(nullptr);
-  c->addItems(items);
-  c->setEditText(text);
+  for (const std::string& item : setting.items) c->addItem(FromCp1251(item));
+  c->setEditText(FromCp1251(setting.initial));
   return c;
 }
 
-QStringList Numbers(int from, int to) {
-  QStringList out;
-  for (int n = from; n <= to; ++n) out << QString::number(n);
-  return out;
+// The label in front of a setting's box.
+QLabel* MakeLabel(QWidget* parent, const char* name, const SettingInfo& setting) {
+  return MakeLabel(parent, name, setting.label);
+}
+
+QCheckBox* MakeCheck(QWidget* parent, Check check) {
+  const CheckInfo& info = InfoOf(check);
+  auto* c = Make<QCheckBox>(parent, info.control);
+  c->setText(FromCp1251(info.text));
+  c->setChecked(info.initial);
+  return c;
+}
+
+QGroupBox* MakeResultGroup(QWidget* parent, const char* name, Caption caption) {
+  return MakeGroup(parent, name, FromCp1251(CaptionText(caption, 0, 0)));
 }
 
 // Labels are one line high in the design; the text must fit before the control beside it.
@@ -207,20 +219,17 @@ void TForm1::createTaskGroup() {
 void TForm1::createSettings() {
   QGroupBox* g = GroupBox6;
   auto* place = Layout(g, {329, 135}, kGroupInset);
-  Label7 = MakeLabel(g, "Label7", "GM:");
+  Label7 = MakeLabel(g, "Label7", GmSetting());
   place->Place(Label7, LabelBox(4, 19, 25));
-  ComboBox7 = MakeCombo(g, "ComboBox7", {QStringLiteral("Random"), QStringLiteral("Full")},
-                        QStringLiteral("Random"));
+  ComboBox7 = MakeCombo(g, GmSetting());
   place->Place(ComboBox7, {25, 16, 65, kComboHeight});
-  Label8 = MakeLabel(g, "Label8", "RV:");
+  Label8 = MakeLabel(g, "Label8", InfoOf(Setting::ComboBox8));
   place->Place(Label8, LabelBox(96, 19, 116));
-  ComboBox8 = MakeCombo(g, "ComboBox8", {QStringLiteral("One"), QStringLiteral("Many")},
-                        QStringLiteral("One"));
+  ComboBox8 = MakeCombo(g, InfoOf(Setting::ComboBox8));
   place->Place(ComboBox8, {116, 16, 49, kComboHeight});
-  Label5 = MakeLabel(g, "Label5", "Defs:");
+  Label5 = MakeLabel(g, "Label5", DefsSetting());
   place->Place(Label5, LabelBox(172, 19, 200));
-  ComboBox9 =
-      MakeCombo(g, "ComboBox9", {QStringLiteral("Ru"), QStringLiteral("En")}, QStringLiteral("Ru"));
+  ComboBox9 = MakeCombo(g, DefsSetting());
   place->Place(ComboBox9, {200, 16, 41, kComboHeight});
   Button8 = MakeButton(g, "Button8", "Help");
   place->Place(Button8, {272, 15, 51, 21}, kAnchorTop | kAnchorRight);
@@ -231,31 +240,25 @@ void TForm1::createSettings() {
 
   QGroupBox* f = GroupBox9;
   auto* filter = Layout(f, {191, 93}, {});
-  Label1 = MakeLabel(f, "Label1", "L(F) <=");
+  Label1 = MakeLabel(f, "Label1", InfoOf(Setting::ComboBox1));
   filter->Place(Label1, LabelBox(4, 19, 40));
-  ComboBox1 = MakeCombo(f, "ComboBox1", Numbers(2, 36), QStringLiteral("8"));
+  ComboBox1 = MakeCombo(f, InfoOf(Setting::ComboBox1));
   filter->Place(ComboBox1, {40, 16, 53, kComboHeight});
-  Label4 = MakeLabel(f, "Label4", "EFL>=");
+  Label4 = MakeLabel(f, "Label4", InfoOf(Setting::ComboBox4));
   filter->Place(Label4, LabelBox(4, 41, 40));
-  ComboBox4 = MakeCombo(f, "ComboBox4", Numbers(1, 35), QStringLiteral("1"));
+  ComboBox4 = MakeCombo(f, InfoOf(Setting::ComboBox4));
   filter->Place(ComboBox4, {40, 38, 53, kComboHeight});
-  Label2 = MakeLabel(f, "Label2", "CSI >=");
+  Label2 = MakeLabel(f, "Label2", InfoOf(Setting::ComboBox3));
   filter->Place(Label2, LabelBox(4, 63, 40));
-  ComboBox3 = MakeCombo(f, "ComboBox3",
-                        {QStringLiteral("3n"), QStringLiteral("1Y 2n"), QStringLiteral("2Y 1n"),
-                         QStringLiteral("3Y")},
-                        QStringLiteral("3n"));
+  ComboBox3 = MakeCombo(f, InfoOf(Setting::ComboBox3));
   filter->Place(ComboBox3, {40, 60, 53, kComboHeight});
 
-  GroupBox7 = MakeGroup(f, "GroupBox7", QStringLiteral("Power transit is"));
+  GroupBox7 = MakeGroup(f, "GroupBox7", FromCp1251(InfoOf(Setting::ComboBox5).label));
   filter->Place(GroupBox7, {96, 8, 89, 73});
   auto* power = Layout(GroupBox7, {89, 73}, {});
-  ComboBox5 = MakeCombo(
-      GroupBox7, "ComboBox5",
-      {QStringLiteral("undefined"), QStringLiteral("a card"), QStringLiteral("at position")},
-      QStringLiteral("undefined"));
+  ComboBox5 = MakeCombo(GroupBox7, InfoOf(Setting::ComboBox5));
   power->Place(ComboBox5, {8, 16, 73, kComboHeight});
-  ComboBox6 = MakeCombo(GroupBox7, "ComboBox6", {}, QStringLiteral("N/A"));
+  ComboBox6 = MakeCombo(GroupBox7, InfoOf(Setting::ComboBox6));
   ComboBox6->setEnabled(false);
   power->Place(ComboBox6, {8, 44, 73, kComboHeight});
 }
@@ -279,9 +282,9 @@ void TForm1::createResults() {
   Splitter2->setOrientation(Qt::Horizontal);
   QWidget* holder4 = holder(Splitter2);
   QWidget* holder5 = holder(Splitter2);
-  GroupBox3 = MakeGroup(holder3, "GroupBox3", QStringLiteral("Results / CN : 0 / 0"));
-  GroupBox4 = MakeGroup(holder4, "GroupBox4", QStringLiteral("RFs : 0"));
-  GroupBox5 = MakeGroup(holder5, "GroupBox5", QStringLiteral("filtered RFs : 0"));
+  GroupBox3 = MakeResultGroup(holder3, "GroupBox3", Caption::GroupBox3);
+  GroupBox4 = MakeResultGroup(holder4, "GroupBox4", Caption::GroupBox4);
+  GroupBox5 = MakeResultGroup(holder5, "GroupBox5", Caption::GroupBox5);
   for (QGroupBox* box : {GroupBox3, GroupBox4, GroupBox5}) {
     auto* fill = Layout(box->parentWidget(), {}, {});
     fill->Stick(box, Align::Client);
@@ -297,23 +300,15 @@ void TForm1::createResults() {
   ListBox1 = Make<ResultListBox>(g, "ListBox1");
   // The list takes the room that the box gains from Splitter1.
   place->Place(ListBox1, {2, 15, 613, 44}, kAnchorLeft | kAnchorTop | kAnchorRight | kAnchorBottom);
-  CheckBox3 = Make<QCheckBox>(g, "CheckBox3");
-  CheckBox3->setText(QStringLiteral("Clear at CN >"));
-  CheckBox3->setChecked(true);
+  CheckBox3 = MakeCheck(g, Check::CheckBox3);
   place->Place(CheckBox3, {9, 63, 94 - 9, 17}, kAnchorLeft | kAnchorBottom);
-  ComboBox2 = MakeCombo(g, "ComboBox2",
-                        {QStringLiteral("50000"), QStringLiteral("100000"),
-                         QStringLiteral("250000"), QStringLiteral("500000")},
-                        QStringLiteral("250000"));
+  ComboBox2 = MakeCombo(g, InfoOf(Setting::ComboBox2));
   place->Place(ComboBox2, {94, 60, 59, kComboHeight}, kAnchorLeft | kAnchorBottom);
   Label3 = MakeLabel(g, "Label3", "Autosave:");
   place->Place(Label3, LabelBox(346, 64, 399), kAnchorRight | kAnchorBottom);
-  CheckBox1 = Make<QCheckBox>(g, "CheckBox1");
-  CheckBox1->setText(QStringLiteral("all"));
+  CheckBox1 = MakeCheck(g, Check::CheckBox1);
   place->Place(CheckBox1, {399, 65, 439 - 399, 17}, kAnchorRight | kAnchorBottom);
-  CheckBox2 = Make<QCheckBox>(g, "CheckBox2");
-  CheckBox2->setText(QStringLiteral("filtered"));
-  CheckBox2->setChecked(true);
+  CheckBox2 = MakeCheck(g, Check::CheckBox2);
   place->Place(CheckBox2, {439, 65, 538 - 439 - 4, 17}, kAnchorRight | kAnchorBottom);
   Button6 = MakeButton(g, "Button6", "Clear Results");
   place->Place(Button6, {538, 66, 72, 14}, kAnchorRight | kAnchorBottom);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "search/settings.h"
 #include "ui/dialogs.h"
 
 namespace velkor {
@@ -23,19 +24,6 @@ constexpr int kMostValue = kHistogramBins - 1;
 const QColor kPassing(46, 125, 50);
 const QColor kFailing(176, 176, 176);
 const QColor kThreshold(198, 40, 40);
-
-const char* CsiText(int yes) {
-  switch (yes) {
-    case 0:
-      return "3n";
-    case 1:
-      return "1Y 2n";
-    case 2:
-      return "2Y 1n";
-    default:
-      return "3Y";
-  }
-}
 
 int YesCount(int pattern) {
   return (pattern & 1) + ((pattern >> 1) & 1) + ((pattern >> 2) & 1);
@@ -60,16 +48,20 @@ QString ShareText(const QString& setting, const std::optional<double>& share, bo
 
 QString Note(const StatSnapshot& s) {
   if (s.counts.deals == 0)
-    return QStringLiteral("No deals since the task, \"RV:\", \"GM:\" or the notation last changed.");
-  QString note = QStringLiteral("Histograms of the %1 results since the task changed; passed "
-                                "counts since the filters last changed.")
+    return QStringLiteral(
+        "No deals since the task, \"RV:\", \"GM:\" or the notation last changed.");
+  QString note = QStringLiteral(
+                     "Histograms of the %1 results since the task changed; passed "
+                     "counts since the filters last changed.")
                      .arg(s.counts.results);
   if (s.exact)
-    note += QStringLiteral("\nGM: Full \u2013 every chain of the task was dealt once: the rates "
-                           "are exact.");
+    note += QStringLiteral(
+        "\nGM: Full \u2013 every chain of the task was dealt once: the rates "
+        "are exact.");
   else if (s.oneLayout)
-    note += QStringLiteral("\nRV: One \u2013 every deal used the one layout drawn: the figures "
-                           "describe that layout, not the whole task.");
+    note += QStringLiteral(
+        "\nRV: One \u2013 every deal used the one layout drawn: the figures "
+        "describe that layout, not the whole task.");
   return note;
 }
 
@@ -252,13 +244,14 @@ void TForm4::ShowHistograms() {
     const int p = kCsiOrder[k];
     const bool passes = !t.csiYes || YesCount(p) >= *t.csiYes;
     if (passes && !csiCut && t.csiYes) csiCut = k;
-    csi.push_back({QString::fromStdString(CsiPatternName(p)), c.csi[static_cast<std::size_t>(p)],
-                   passes});
+    csi.push_back(
+        {QString::fromStdString(CsiPatternName(p)), c.csi[static_cast<std::size_t>(p)], passes});
   }
-  Histogram3->SetBins(csi, csiCut,
-                      ShareText(QStringLiteral("CSI >= %1")
-                                    .arg(QString::fromLatin1(CsiText(t.csiYes.value_or(0)))),
-                                shares.csi, t.csiYes.has_value(), c.results));
+  Histogram3->SetBins(
+      csi, csiCut,
+      ShareText(QStringLiteral("CSI >= %1")
+                    .arg(QString::fromStdString(CsiItem(std::clamp(t.csiYes.value_or(0), 0, 3)))),
+                shares.csi, t.csiYes.has_value(), c.results));
 }
 
 void TForm4::Button1Click() {

@@ -1,0 +1,95 @@
+#include "search/settings.h"
+
+namespace velkor {
+namespace {
+
+std::vector<std::string> Numbers(int from, int to) {
+  std::vector<std::string> items;
+  for (int n = from; n <= to; ++n) items.push_back(std::to_string(n));
+  return items;
+}
+
+// Indexed by the Setting enumerators' order.
+const std::array<SettingInfo, kSettings.size()>& Settings() {
+  static const std::array<SettingInfo, kSettings.size()> table{{
+      {"Edit1", "Task", {}, ""},
+      {"ComboBox1", "L(F) <=", Numbers(2, 36), "8"},
+      {"ComboBox2", "Clear at CN >", {"50000", "100000", "250000", "500000"}, "250000"},
+      {"ComboBox3", "CSI >=", {"3n", "1Y 2n", "2Y 1n", "3Y"}, "3n"},
+      {"ComboBox4", "EFL>=", Numbers(1, 35), "1"},
+      {"ComboBox5",
+       "Power transit is",
+       {std::string(kKindUndefined), std::string(kKindCard), std::string(kKindPosition)},
+       std::string(kKindUndefined)},
+      {"ComboBox6", "Power transit value", {}, std::string(kNoPowerTransitValue)},
+      {"ComboBox8",
+       "RV:",
+       {std::string(kOneLayout), std::string(kLayoutPerStep)},
+       std::string(kOneLayout)},
+  }};
+  return table;
+}
+
+}  // namespace
+
+const SettingInfo& InfoOf(Setting s) {
+  return Settings()[static_cast<std::size_t>(s)];
+}
+
+const CheckInfo& InfoOf(Check c) {
+  static const std::array<CheckInfo, kChecks.size()> table{{
+      {"CheckBox1", "all", false},
+      {"CheckBox2", "filtered", true},
+      {"CheckBox3", "Clear at CN >", true},
+  }};
+  return table[static_cast<std::size_t>(c)];
+}
+
+const SettingInfo& GmSetting() {
+  static const SettingInfo info{"ComboBox7", "GM:", {"Random", "Full"}, "Random"};
+  return info;
+}
+
+const SettingInfo& DefsSetting() {
+  static const SettingInfo info{"ComboBox9", "Defs:", {"Ru", "En"}, "Ru"};
+  return info;
+}
+
+std::optional<int> CsiMinimum(std::string_view text) {
+  const std::vector<std::string>& items = InfoOf(Setting::ComboBox3).items;
+  for (std::size_t yes = 0; yes < items.size(); ++yes)
+    if (text == items[yes]) return static_cast<int>(yes);
+  return std::nullopt;
+}
+
+const std::string& CsiItem(int yes) {
+  return InfoOf(Setting::ComboBox3).items.at(static_cast<std::size_t>(yes));
+}
+
+std::optional<PowerTransitKind> PowerTransitKindOf(std::string_view text) {
+  if (text == kKindUndefined) return PowerTransitKind::Undefined;
+  if (text == kKindCard) return PowerTransitKind::ACard;
+  if (text == kKindPosition) return PowerTransitKind::Position;
+  return std::nullopt;
+}
+
+bool TransitCardMatches(std::string_view value, CardCode card) {
+  if (value.size() < 2) return false;
+  const char r = value[0], s = value[1];
+  // "??" matches nothing.
+  return (r == card[0] && s == card[1]) || (r == '?' && s == card[1]) || (r == card[0] && s == '?');
+}
+
+std::string CaptionText(Caption c, std::int64_t lines, std::int64_t tried) {
+  switch (c) {
+    case Caption::GroupBox3:
+      return "Results / CN : " + std::to_string(lines) + " / " + std::to_string(tried);
+    case Caption::GroupBox4:
+      return "RFs : " + std::to_string(lines);
+    case Caption::GroupBox5:
+      return "filtered RFs : " + std::to_string(lines);
+  }
+  return {};
+}
+
+}  // namespace velkor
