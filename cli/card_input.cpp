@@ -3,6 +3,7 @@
 #include <array>
 
 #include "cli/usage_error.h"
+#include "editing/translate.h"
 #include "engine/task_text.h"
 
 namespace velkor::cli {
@@ -45,13 +46,6 @@ std::vector<std::string> Words(const std::string& arg) {
 }
 
 }  // namespace
-
-bool IsCardOrWildcard(CardCode code, const NotationTables& t) {
-  if (code[0] == '?' && code[1] == '?') return false;
-  if (code[1] == '?') return t.RankIndex(code[0]) >= 0;
-  if (code[0] == '?') return t.SuitIndex(code[1]) >= 0;
-  return t.DeckIndex(code) != kNoCard;
-}
 
 DealtChain ReadChain(const std::vector<std::string>& args, Codec& codec) {
   DealtChain dealt;
@@ -176,15 +170,11 @@ std::string ReadCardValue(std::string_view utf8, Notation notation, Codec& codec
   if (!bytes || bytes->size() != 2)
     throw UsageError(what + " is not a card or a wildcard such as 6? or ?s");
   const CardCode code{(*bytes)[0], (*bytes)[1]};
-  const NotationTables& to = TablesFor(notation);
-  for (Notation from : {notation, notation == Notation::Ru ? Notation::En : Notation::Ru}) {
-    const NotationTables& t = TablesFor(from);
-    if (!IsCardOrWildcard(code, t)) continue;
-    // Alphabets correspond position by position.
-    const char rank = code[0] == '?' ? '?' : to.Ranks()[t.RankIndex(code[0])];
-    const char suit = code[1] == '?' ? '?' : to.Suits()[t.SuitIndex(code[1])];
-    return std::string{rank, suit};
-  }
+  if (IsCardOrWildcard(code, TablesFor(notation))) return *bytes;
+  // A value of the other notation is carried over as the notation switch carries it.
+  const Notation other = notation == Notation::Ru ? Notation::En : Notation::Ru;
+  if (IsCardOrWildcard(code, TablesFor(other)))
+    return TranslatePowerTransitValue(*bytes, MappingTo(notation));
   throw UsageError(what + " is not a card or a wildcard such as 6? or ?s");
 }
 

@@ -13,9 +13,6 @@
 
 namespace velkor::cli {
 
-// Whether the code is a card, a rank-only or a suit-only wildcard of the notation.
-bool IsCardOrWildcard(CardCode code, const NotationTables& tables);
-
 // A dealt chain: the 36 distinct cards of one notation, one argument each or several in one
 // argument separated by blanks. Throws UsageError naming the first bad argument.
 struct DealtChain {

@@ -2,12 +2,15 @@
 
 #include "cli/card_input.h"
 #include "cli/commands.h"
-#include "cli/numbers.h"
 #include "cli/full_size.h"
+#include "cli/numbers.h"
 #include "cli/search_run.h"
-#include "engine/enumeration.h"
 #include "cli/usage_error.h"
+#include "editing/power_transit.h"
+#include "editing/translate.h"
+#include "engine/enumeration.h"
 #include "engine/task_text.h"
+#include "search/settings.h"
 #include "search/whole_number.h"
 
 namespace velkor::cli {
@@ -26,16 +29,17 @@ std::string WholeNumber(const char* option, const std::string& text) {
 std::string Position(const char* option, const std::string& text) {
   WholeNumber(option, text);
   const auto value = ParseWholeNumber(text);
-  if (!value || *value < 3 || *value > kDeckSize)
+  if (!value || *value < kFirstTransitPosition || *value > kLastTransitPosition)
     throw UsageError(std::string(option) + ": the position \"" + Printable(text) +
-                     "\" is outside 3..36");
+                     "\" is outside " + std::to_string(kFirstTransitPosition) + ".." +
+                     std::to_string(kLastTransitPosition));
   return text;
 }
 
-std::string OneOf(const char* option, const std::string& text,
-                  std::initializer_list<const char*> items) {
+template <typename Items>
+std::string OneOf(const char* option, const std::string& text, const Items& items) {
   std::string list;
-  for (const char* item : items) {
+  for (const auto& item : items) {
     if (text == item) return text;
     list += list.empty() ? "" : ", ";
     list += '"' + std::string(item) + '"';
@@ -43,9 +47,19 @@ std::string OneOf(const char* option, const std::string& text,
   throw UsageError(std::string(option) + ": \"" + Printable(text) + "\" is none of " + list);
 }
 
+std::string OneOf(const char* option, const std::string& text,
+                  std::initializer_list<const char*> items) {
+  return OneOf<std::initializer_list<const char*>>(option, text, items);
+}
+
+// A setting's text that must be one of the items of its box.
+std::string ItemOf(const char* option, const std::string& text, const SettingInfo& setting) {
+  return OneOf(option, text, setting.items);
+}
+
 Notation ChosenNotation(const SearchOptions& o, const TaskInput& task) {
   const Notation defs =
-      OneOf("--defs", o.defs.value_or("Ru"), {"Ru", "En"}) == "Ru" ? Notation::Ru : Notation::En;
+      NotationOfText(ItemOf("--defs", o.defs.value_or(DefsSetting().initial), DefsSetting()));
   return task.notation.value_or(defs);
 }
 
@@ -56,24 +70,25 @@ Controls ControlsOf(const SearchOptions& o, const TaskInput& task, Notation n, C
   text(Setting::Edit1) = task.text;
   text(Setting::ComboBox1) = WholeNumber("--lf", o.lf);
   text(Setting::ComboBox4) = WholeNumber("--efl", o.efl);
-  text(Setting::ComboBox3) = OneOf("--csi", o.csi, {"3n", "1Y 2n", "2Y 1n", "3Y"});
-  text(Setting::ComboBox5) = OneOf("--pt-kind", o.ptKind, {"undefined", "a card", "at position"});
-  text(Setting::ComboBox8) = OneOf("--rv", o.rv, {"One", "Many"});
+  text(Setting::ComboBox3) = ItemOf("--csi", o.csi, InfoOf(Setting::ComboBox3));
+  text(Setting::ComboBox5) = ItemOf("--pt-kind", o.ptKind, InfoOf(Setting::ComboBox5));
+  text(Setting::ComboBox8) = ItemOf("--rv", o.rv, InfoOf(Setting::ComboBox8));
   text(Setting::ComboBox2) = WholeNumber("--clear-at", o.clearAt);
 
   // The condition is set, as if ComboBox6 had been enabled at locking, unless the kind is
   // undefined.
-  c.comboBox6Enabled = o.ptKind != "undefined";
-  if (o.ptKind == "undefined") {
-    if (o.ptValue) throw UsageError("--pt-value needs --pt-kind \"a card\" or \"at position\"");
-    text(Setting::ComboBox6) = "N/A";
-  } else if (o.ptKind == "a card") {
-    const NotationTables& t = TablesFor(n);
-    text(Setting::ComboBox6) =
-        o.ptValue ? ReadCardValue(*o.ptValue, n, codec) : std::string{t.Ranks()[0], t.Suits()[0]};
-  } else {
-    text(Setting::ComboBox6) = o.ptValue ? Position("--pt-value", *o.ptValue) : "36";
-  }
+  const NotationTables& t = TablesFor(n);
+  const std::optional<ComboBox6State> value = ComboBox6ForKind(o.ptKind, t.Ranks(), t.Suits());
+  const std::optional<PowerTransitKind> kind = PowerTransitKindOf(o.ptKind);
+  c.comboBox6Enabled = value->enabled;
+  text(Setting::ComboBox6) = value->text;
+  if (kind == PowerTransitKind::Undefined && o.ptValue)
+    throw UsageError("--pt-value needs --pt-kind \"" + std::string(kKindCard) + "\" or \"" +
+                     std::string(kKindPosition) + "\"");
+  if (kind == PowerTransitKind::ACard && o.ptValue)
+    text(Setting::ComboBox6) = ReadCardValue(*o.ptValue, n, codec);
+  if (kind == PowerTransitKind::Position && o.ptValue)
+    text(Setting::ComboBox6) = Position("--pt-value", *o.ptValue);
   c.all = o.all;
   c.filtered = !o.noFiltered;
   c.clear = !o.noClear;
@@ -136,12 +151,13 @@ int RunSearch(const SearchOptions& o) {
   const TaskAnalysis analysis = AnalyseTask(task.text);
   CheckTask(analysis, TablesFor(plan.notation), !plan.full);
   if (plan.full) {
-    const double most = o.maxChains ? static_cast<double>(ReadCount("--max-chains", *o.maxChains,
-                                                                    INT64_MAX))
-                                    : kDefaultMaxChains;
+    const double most =
+        o.maxChains ? static_cast<double>(ReadCount("--max-chains", *o.maxChains, INT64_MAX))
+                    : kDefaultMaxChains;
     const FitPattern pattern(analysis, TablesFor(plan.notation));
-    const std::vector<Subtree> trees =
-        plan.part ? PartOf(pattern, plan.part->first, plan.part->second) : SplitSubtrees(pattern, 1);
+    const std::vector<Subtree> trees = plan.part
+                                           ? PartOf(pattern, plan.part->first, plan.part->second)
+                                           : SplitSubtrees(pattern, 1);
     double chains = 0;
     for (const Subtree& t : trees) chains += t.count.approx;
     if (chains > most) {

@@ -3,6 +3,26 @@
 #include <CLI/CLI.hpp>
 
 namespace velkor::cli {
+namespace {
+
+// "L(F) <=: most fold segments of a result (default 8)".
+std::string Help(Setting s, const char* what) {
+  return std::string(Label(s)) + ": " + what + " (default " + InfoOf(s).initial + ")";
+}
+
+// The items, quoted where they hold a blank: 3n, "1Y 2n", "2Y 1n" or 3Y.
+std::string CsiHelp() {
+  const SettingInfo& csi = InfoOf(Setting::ComboBox3);
+  std::string help = std::string(csi.label) + ": ";
+  for (std::size_t k = 0; k < csi.items.size(); ++k) {
+    if (k > 0) help += k + 1 == csi.items.size() ? " or " : ", ";
+    const std::string& item = csi.items[k];
+    help += item.find(' ') == std::string::npos ? item : '"' + item + '"';
+  }
+  return help + " (default " + csi.initial + ")";
+}
+
+}  // namespace
 
 void AddSearchOptions(CLI::App& search, SearchOptions& o) {
   search
@@ -10,11 +30,11 @@ void AddSearchOptions(CLI::App& search, SearchOptions& o) {
                   "The task, in UTF-8: slots of a code and a space, such as \"** \"")
       ->required()
       ->type_name("");
-  search.add_option("--lf", o.lf, "L(F) <=: most fold segments of a result (default 8)")
+  search.add_option("--lf", o.lf, Help(Setting::ComboBox1, "most fold segments of a result"))
       ->type_name("N");
-  search.add_option("--efl", o.efl, "EFL>=: fewest folds of its best segment (default 1)")
+  search.add_option("--efl", o.efl, Help(Setting::ComboBox4, "fewest folds of its best segment"))
       ->type_name("N");
-  search.add_option("--csi", o.csi, "CSI >=: 3n, \"1Y 2n\", \"2Y 1n\" or 3Y (default 3n)")
+  search.add_option("--csi", o.csi, CsiHelp())
       ->type_name("MARK");
   search
       .add_option("--pt-kind", o.ptKind,
@@ -34,7 +54,8 @@ void AddSearchOptions(CLI::App& search, SearchOptions& o) {
                   "Do not append results that pass to vkrs_f.log, vkrf_f.log");
   auto* clearAt = search
                       .add_option("--clear-at", o.clearAt,
-                                  "Clear the results once CN passes N (default 250000)")
+                                  "Clear the results once CN passes N (default " +
+                                      InfoOf(Setting::ComboBox2).initial + ")")
                       ->type_name("N");
   auto* noClear = search.add_flag("--no-clear", o.noClear, "Never clear the results");
   clearAt->excludes(noClear);

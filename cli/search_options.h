@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "search/settings.h"
+
 namespace CLI {
 class App;
 }
@@ -12,16 +14,16 @@ namespace velkor::cli {
 struct SearchOptions {
   std::string task;
   // Settings, defaults as the controls' initial texts.
-  std::string lf = "8";
-  std::string efl = "1";
-  std::string csi = "3n";
-  std::string ptKind = "undefined";
+  std::string lf = InfoOf(Setting::ComboBox1).initial;
+  std::string efl = InfoOf(Setting::ComboBox4).initial;
+  std::string csi = InfoOf(Setting::ComboBox3).initial;
+  std::string ptKind = InfoOf(Setting::ComboBox5).initial;
   std::optional<std::string> ptValue;
-  std::string rv = "One";
+  std::string rv = InfoOf(Setting::ComboBox8).initial;
   std::optional<std::string> defs;
   bool all = false;
   bool noFiltered = false;
-  std::string clearAt = "250000";
+  std::string clearAt = InfoOf(Setting::ComboBox2).initial;
   bool noClear = false;
   // Stop conditions.
   std::optional<std::string> steps, results, filtered, seconds;
@@ -31,7 +33,7 @@ struct SearchOptions {
   std::optional<std::string> threads;
   std::optional<std::string> stats;
   // "GM:" and the size of a full search.
-  std::string gm = "Random";
+  std::string gm = GmSetting().initial;
   std::optional<std::string> part, maxChains;  // file for the run's statistics, written at its end
 };
 

@@ -71,7 +71,14 @@ int TaskLength(std::string_view task) {
   return slots;
 }
 
-std::string CodeText(CardCode code) { return std::string{code[0], code[1]}; }
+bool IsCardOrWildcard(CardCode code, const NotationTables& tables) {
+  const RowKind kind = KindOf(code, tables);
+  return kind != RowKind::Bad && kind != RowKind::AnyCard;
+}
+
+std::string CodeText(CardCode code) {
+  return std::string{code[0], code[1]};
+}
 
 TaskAnalysis AnalyseTask(std::string_view task) {
   TaskAnalysis a;
@@ -130,7 +137,8 @@ void CheckTask(const TaskAnalysis& a, const NotationTables& t, bool listed) {
         continue;
       case RowKind::Fixed:
         if (fixedCards[t.DeckIndex(c)])
-          throw TaskRefused("no deal can fit the task: the card \"" + CodeText(c) + "\" stands twice in it");
+          throw TaskRefused("no deal can fit the task: the card \"" + CodeText(c) +
+                            "\" stands twice in it");
         fixedCards.set(t.DeckIndex(c));
         f.set(t.DeckIndex(c));
         break;
@@ -154,9 +162,10 @@ void CheckTask(const TaskAnalysis& a, const NotationTables& t, bool listed) {
   if (!listed) return;
   const auto count = CountLayouts(a);
   if (!count || *count > static_cast<std::uint64_t>(kMaxVariantCount))
-    throw TaskRefused("the task has " +
-                      (count ? std::to_string(*count) : std::string("more than 18446744073709551615")) +
-                      " block layouts; at most 2147483647 can be listed");
+    throw TaskRefused(
+        "the task has " +
+        (count ? std::to_string(*count) : std::string("more than 18446744073709551615")) +
+        " block layouts; at most 2147483647 can be listed");
 }
 
 }  // namespace velkor

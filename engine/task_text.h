@@ -62,6 +62,9 @@ std::optional<std::uint64_t> CountLayouts(const TaskAnalysis& analysis);
 // A full search lists no layouts: `listed` false leaves out the limit on their number.
 void CheckTask(const TaskAnalysis& analysis, const NotationTables& tables, bool listed = true);
 
+// Whether the code is a card, a rank-only or a suit-only wildcard of the notation ("??" is not).
+bool IsCardOrWildcard(CardCode code, const NotationTables& tables);
+
 // The task as a front end shows it in messages: the codes joined by spaces.
 std::string CodeText(CardCode code);
 
