@@ -175,6 +175,7 @@ class TForm1 : public QWidget {
   QString SearchOneStep();
   void RestartFull();
   QString PlainTitle() const;
+  void RefreshCaptions();
   static QString ErrorMessage(const std::exception& error);
   void ShowError(const QString& message);
 

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QProgressBar>
+#include <algorithm>
 
+#include "engine/task_text.h"
 #include "ui/placement.h"
 #include "ui/scale.h"
 
@@ -11,6 +13,16 @@ namespace velkor {
 namespace {
 
 constexpr QSize kClient(288, 22);
+constexpr int kBarSteps = 10000;
+
+// C(n, k), exact in 64 bits for every count of layouts of a task that fits the chain.
+std::uint64_t Binomial(std::uint64_t n, std::uint64_t k) {
+  if (k > n) return 0;
+  k = std::min(k, n - k);
+  std::uint64_t r = 1;
+  for (std::uint64_t i = 1; i <= k; ++i) r = r * (n - k + i) / i;
+  return r;
+}
 
 }  // namespace
 
@@ -65,21 +77,62 @@ void TForm2::Show() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void TForm2::Expect(std::string_view task) {
+  const TaskAnalysis a = AnalyseTask(task);
+  const auto count = CountLayouts(a);
+  total_ = count.value_or(0);
+  free_ = kDeckSize - a.TaskCardCount();
+  movable_ = 0;
+  for (int b = 1; b < a.MaxBlock; ++b)
+    if (a.BlockMaxOffset[b] >= 0) ++movable_;
+  if (free_ < 0 || Binomial(static_cast<std::uint64_t>(free_ + movable_),
+                            static_cast<std::uint64_t>(movable_)) != total_)
+    total_ = 0;  // a task the count does not describe: the build's own positions
+}
+
+std::uint64_t TForm2::Written() const {
+  if (total_ == 0) return 0;
+  // Layouts whose first movable block has moved by `moves_` or more are still to come.
+  const int left = std::max(0, free_ - moves_);
+  return total_ - Binomial(static_cast<std::uint64_t>(left + movable_),
+                           static_cast<std::uint64_t>(movable_));
+}
+
 void TForm2::SetRange(int minimum, int maximum) {
-  ProgressBar1->setRange(minimum, maximum);
+  moves_ = 0;
+  if (total_ > 0)
+    ProgressBar1->setRange(0, kBarSteps);
+  else
+    ProgressBar1->setRange(minimum, maximum);
+  ProgressBar1->setValue(ProgressBar1->minimum());
 }
 
 void TForm2::SetPosition(int position) {
-  if (position == ProgressBar1->value()) return;
-  ProgressBar1->setValue(position);
+  int value = position;
+  if (total_ > 0) {
+    if (position == 0) return;  // the start, set by SetRange
+    ++moves_;
+    value =
+        static_cast<int>(static_cast<double>(Written()) / static_cast<double>(total_) * kBarSteps);
+  }
+  if (value == ProgressBar1->value()) return;
+  ProgressBar1->setValue(value);
   if (isVisible()) ProgressBar1->repaint();  // no event loop runs during the build
 }
 
 int TForm2::Position() const {
-  return ProgressBar1->value();
+  // The build asks only to keep its count of moves below the end of its own bar, which would
+  // stop the reports long before the last layout; this bar counts every move.
+  return total_ > 0 ? 0 : ProgressBar1->value();
 }
 
 void TForm2::Close() {
+  // Every layout is written: the bar is full as the window goes.
+  if (ProgressBar1->value() != ProgressBar1->maximum()) {
+    ProgressBar1->setValue(ProgressBar1->maximum());
+    if (isVisible()) ProgressBar1->repaint();
+  }
+  total_ = 0;
   hide();
 }
 

@@ -10,6 +10,14 @@ void TForm1::Button6Click() {
   search_.ClearResults();
 }
 
+void TForm1::RefreshCaptions() {
+  // A step that fails after listing a result leaves its captions behind the lists.
+  GroupBox3->setTitle(
+      QStringLiteral("Results / CN : %1 / %2").arg(ListBox1->count()).arg(search_.TriedCount()));
+  GroupBox4->setTitle(QStringLiteral("RFs : %1").arg(ListBox2->count()));
+  GroupBox5->setTitle(QStringLiteral("filtered RFs : %1").arg(ListBox3->count()));
+}
+
 void TForm1::ListBox1MouseUp(Qt::MouseButton button, int x, int y) {
   ListBoxMouseUp(ListBox1, ListBox2, ListBox3, button, {x, y});
 }

@@ -62,6 +62,7 @@ void TForm1::Button2Click() {
     ended = SearchOneStep();
   } catch (const std::exception& e) {
     failure = ErrorMessage(e);
+    RefreshCaptions();
   }
   Button2->unsetCursor();
   unsetCursor();
@@ -117,6 +118,7 @@ void TForm1::Timer1Timer() {
   } catch (const std::exception& e) {
     // Run mode ends first, so that no failing step repeats while the message is open.
     const QString message = ErrorMessage(e);
+    RefreshCaptions();
     StopRunning();
     ShowError(message);
   }

@@ -164,6 +164,8 @@ void RunControlTest::errors_data() {
   for (const bool run : {false, true}) {
     const char* mode = run ? "Run" : "step";
     QTest::addRow("%s: threshold not a whole number", mode) << "threshold" << run << "25O000";
+    QTest::addRow("%s: filter threshold, after a result is listed", mode)
+        << "filter" << run << "8x";
     QTest::addRow("%s: log cannot be opened", mode) << "log" << run << "vkrs_a.log";
     QTest::addRow("%s: layouts cannot be written", mode) << "variants" << run << "variants";
     QTest::addRow("%s: task refused", mode) << "refused" << run << "";
@@ -185,6 +187,7 @@ void RunControlTest::errors() {
     ClickPalette(*w.form, {U("**")});
   }
   if (cause == QLatin1String("threshold")) w->ComboBox2->setEditText(QStringLiteral("25O000"));
+  if (cause == QLatin1String("filter")) w->ComboBox1->setEditText(QStringLiteral("8x"));
   if (cause == QLatin1String("log"))
     QVERIFY(QDir(w.dir.path()).mkdir(QStringLiteral("vkrs_a.log")));
   if (cause == QLatin1String("variants"))
@@ -199,12 +202,23 @@ void RunControlTest::errors() {
                     w->Button5->text() == QLatin1String("Run") && !w->search().StepBusy();
   };
   QTest::mouseClick(run ? w->Button5 : w->Button2, Qt::LeftButton);
+  // The filter is read only for a result: steps until one is found.
+  for (int i = 0;
+       !run && cause == QLatin1String("filter") && w.dialogs.errors.isEmpty() && i < 2000; ++i)
+    QTest::mouseClick(w->Button2, Qt::LeftButton);
   if (run) QTRY_COMPARE(w.dialogs.errors.size(), 1);
   QCOMPARE(w.dialogs.errors.size(), 1);
   QVERIFY(restoredFirst);
   QVERIFY2(w.dialogs.errors.first().contains(named), qPrintable(w.dialogs.errors.first()));
   QCoreApplication::processEvents();
   QCOMPARE(w.dialogs.errors.size(), 1);  // no failing step repeats
+  // The captions count what the lists hold, the lines of the failed step included.
+  if (cause == QLatin1String("filter")) QVERIFY(w->ListBox1->count() > 0);
+  QCOMPARE(w->GroupBox3->title(), QStringLiteral("Results / CN : %1 / %2")
+                                      .arg(w->ListBox1->count())
+                                      .arg(w->search().TriedCount()));
+  QCOMPARE(w->GroupBox4->title(), QStringLiteral("RFs : %1").arg(w->ListBox2->count()));
+  QCOMPARE(w->GroupBox5->title(), QStringLiteral("filtered RFs : %1").arg(w->ListBox3->count()));
 }
 
 void RunControlTest::closeRemovesOnlyTheScratchFileOfThisRun() {
@@ -249,11 +263,20 @@ void RunControlTest::progressWindowFillsDuringTheBuild() {
   QCOMPARE(w->Form2->size(), Scaled(QSize(288, 22), w->Scale()));
   ClickPalette(*w.form, {U("**"), U("Тб"), U("**")});  // 36 layouts, block 1 moves 35 times
   DuringStep during(*w.form);
+  QList<int> values;
+  const auto spy = connect(w->Form2->ProgressBar1, &QProgressBar::valueChanged, w.form.get(),
+                           [&](int v) { values << v; });
   QTest::mouseClick(w->Button2, Qt::LeftButton);
+  disconnect(spy);
   QVERIFY(during.seen);
   QVERIFY(!w->Form2->isVisible());
-  QCOMPARE(w->Form2->ProgressBar1->maximum(), 35);
-  QCOMPARE(w->Form2->ProgressBar1->value(), 35);
+  // The share of the layouts written, line by line here, full with the last one.
+  QProgressBar* bar = w->Form2->ProgressBar1;
+  QCOMPARE(values.size(), 1 + 35 + 1);  // the start, each move of block 1, the end
+  QCOMPARE(values.first(), 0);
+  for (qsizetype k = 1; k <= 35; ++k) QCOMPARE(values[k], int(double(k) / 36 * bar->maximum()));
+  QCOMPARE(values.last(), bar->maximum());
+  QCOMPARE(bar->text(), QStringLiteral("100%"));
   QVERIFY(w->engine().layouts().VariantsReady());
   QCOMPARE(w->engine().layouts().VariantCount(), 36);
   // A change of the task makes the layouts stale; the next step builds again.
@@ -265,6 +288,19 @@ void RunControlTest::progressWindowFillsDuringTheBuild() {
   during.seen = false;
   QTest::mouseClick(w->Button2, Qt::LeftButton);  // nothing changed: no build
   QVERIFY(!during.seen);
+  // Three movable gaps: 561 layouts, 33 of them before block 1 first moves. The bar no longer
+  // runs full when block 1 reaches the last block's length.
+  QTest::mouseClick(w->Button7, Qt::LeftButton);
+  ClickPalette(*w.form, {U("Тб"), U("**"), U("7п"), U("**"), U("Кк"), U("**"), U("Тч")});
+  values.clear();
+  connect(bar, &QProgressBar::valueChanged, w.form.get(), [&](int v) { values << v; });
+  QTest::mouseClick(w->Button2, Qt::LeftButton);
+  QCOMPARE(w->engine().layouts().VariantCount(), 561);
+  QVERIFY(values.size() > 30);
+  QCOMPARE(values[1], int(33.0 / 561 * bar->maximum()));
+  QVERIFY(std::is_sorted(values.begin(), values.end()));
+  QVERIFY(values[values.size() - 2] < bar->maximum());
+  QCOMPARE(values.last(), bar->maximum());
 }
 
 QTEST_MAIN(RunControlTest)
