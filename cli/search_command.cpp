@@ -97,7 +97,8 @@ Controls ControlsOf(const SearchOptions& o, const TaskInput& task, Notation n, C
 
 // "I/N" with 1 <= I <= N.
 std::pair<int, int> ReadPart(const std::string& text) {
-  constexpr std::int64_t kMaxParts = 1000000;
+  // Each part needs about 16 subtrees of its own, held in memory by every part.
+  constexpr std::int64_t kMaxParts = 4096;
   const auto slash = text.find('/');
   if (slash == std::string::npos)
     throw UsageError("--part: \"" + Printable(text) + "\" is not of the form I/N");

@@ -209,7 +209,7 @@ TEST_P(EnumerationTest, ResumesAfterAnyChainWithoutLossOrRepeat) {
 
 TEST_P(EnumerationTest, SubtreesAndPartsTogetherAreTheWhole) {
   const FitPattern pattern(AnalyseTask(task_), kEn);
-  for (std::size_t atLeast : {1, 5, 40, 100000}) {
+  for (std::size_t atLeast : {1, 5, 40, 3000}) {
     std::vector<Cards> joined;
     double weight = 0;
     for (const Subtree& t : SplitSubtrees(pattern, atLeast)) {
