@@ -1,5 +1,7 @@
 #pragma once
-// Console output plus, at the end, the ratio of each benchmark to its named baseline.
+// Console output plus, at the end, the ratio of each benchmark to its named baseline, by CPU time:
+// on a machine that others load, a single-threaded benchmark's wall time also counts the time it
+// waited for a core.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,11 +23,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       if (r.run_type == Run::RT_Iteration && !medians_.count(r.benchmark_name()))
-        times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
         benchmark::BenchmarkName name = r.run_name;
         name.repetitions.clear();
-        times_[name.str()] = r.GetAdjustedRealTime();
+        times_[name.str()] = r.GetAdjustedCPUTime();
         medians_.insert(name.str());
       }
     }
