@@ -165,12 +165,16 @@ void Search::DealLoop() {
     const bool fits = engine_.Deal();
     ++deals;
     // 9.8, 9.9. A fitting deal that leaves two cards is the step's result.
-    if (fits && engine_.RemainingCards() == 2) {
-      StepFound_ = true;
-      return;
+    const bool found = fits && engine_.RemainingCards() == 2;
+    if (found || deals == kDealsPerStep) {
+      StepFound_ = found;
+      break;
     }
-    if (deals == kDealsPerStep) return;
   }
+  // The other searchers' deals reach this one's view only here: if together they passed the
+  // threshold, clear now (with one searcher the loop above has cleared at the exact deal).
+  counted.Flush();
+  if (clearing && *threshold < shared_->tally.TriedCount()) ClearAbove(*threshold);
 }
 
 bool Search::RecordResult(std::int64_t n) {
