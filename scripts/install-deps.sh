@@ -13,6 +13,7 @@ build=(
 window=(
   qt6-base-dev
   fonts-dejavu-core
+  qt6-translations-l10n
 )
 # The libFuzzer targets: clang with its sanitizer runtimes; velkor-cli is built there too, and
 # the task-file reader with Qt Core.

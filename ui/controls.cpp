@@ -1,6 +1,7 @@
 #include "ui/controls.h"
 
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +11,11 @@
 #include <algorithm>
 
 namespace velkor {
+
+void SetGroupCaption(QGroupBox* box, const QString& caption) {
+  box->setTitle(caption);
+  box->setAccessibleName(QString(caption).replace(QLatin1String("&&"), QLatin1String("&")));
+}
 
 TaskEdit::TaskEdit(QWidget* parent) : QLineEdit(parent) {
   setReadOnly(true);

@@ -4,7 +4,12 @@
 #include <QLineEdit>
 #include <vector>
 
+class QGroupBox;
+
 namespace velkor {
+
+// A group box's caption, which is also its name for screen readers.
+void SetGroupCaption(QGroupBox* box, const QString& caption);
 
 // The task box: read-only, selectable with the mouse, reporting the release of a mouse button.
 // It keeps its selection when it loses the focus, so that "delete selected" still finds it, and

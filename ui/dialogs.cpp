@@ -10,7 +10,8 @@ namespace velkor {
 namespace {
 
 // A dialog that starts with a name such as "*.vkt" (listing only such files), appends the
-// default suffix to a bare name, has no filter list and never asks before replacing a file.
+// default suffix to a bare name, offers task files or all files, and never asks before replacing
+// a file.
 QString AskFileName(QWidget* parent, QFileDialog::AcceptMode mode, const QString& fileName,
                     const QString& defaultSuffix) {
   QFileDialog dialog(parent);
@@ -18,6 +19,7 @@ QString AskFileName(QWidget* parent, QFileDialog::AcceptMode mode, const QString
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setNameFilters({QStringLiteral("Task files (*.vkt)"), QStringLiteral("All files (*)")});
   dialog.setDefaultSuffix(defaultSuffix);
   dialog.selectFile(fileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

@@ -1,39 +1,30 @@
 // velkor [--seed S]: the calculator's window.
 #include <QApplication>
-#include <QCommandLineParser>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/process_start.h"
-#include "engine/version.h"
+#include "ui/application.h"
+#include "ui/close_on_signal.h"
 #include "ui/codec.h"
+#include "ui/command_line.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 
 int main(int argc, char* argv[]) {
   velkor::PrepareProcess();
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("velkor"));
-  QApplication::setApplicationVersion(QLatin1String(velkor::kVersion));
-
-  QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Velkor calculator"));
-  parser.addHelpOption();
-  parser.addVersionOption();
-  const QCommandLineOption seedOption(
-      QStringLiteral("seed"), QStringLiteral("Seed the random source with S to repeat a session."),
-      QStringLiteral("S"));
-  parser.addOption(seedOption);
-  parser.process(app);
-
-  std::optional<std::uint64_t> seed;
-  if (parser.isSet(seedOption)) {
-    bool ok = false;
-    seed = parser.value(seedOption).toULongLong(&ok, 10);
-    if (!ok) {
-      std::fprintf(stderr, "velkor: --seed takes a whole number from 0 to 18446744073709551615\n");
-      return 2;
-    }
+  // Before any display is opened: --help and --version work without one.
+  const velkor::CommandLine command =
+      velkor::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (command.exitStatus) {
+    std::fputs(command.output.c_str(), stdout);
+    std::fputs(command.error.c_str(), stderr);
+    return *command.exitStatus;
   }
+
+  QApplication app(argc, argv);
+  velkor::SetUpApplication(app);
   if (!velkor::Cp1251Available()) {
     std::fprintf(stderr,
                  "velkor: this Qt has no Windows-1251 converter (Qt is built without ICU)\n");
@@ -41,7 +32,8 @@ int main(int argc, char* argv[]) {
   }
 
   velkor::QtDialogs dialogs;
-  velkor::TForm1 form1(dialogs, seed);
+  velkor::TForm1 form1(dialogs, command.options.seed);
+  velkor::CloseOnSignal closer(&form1);
   form1.show();
   return QApplication::exec();
 }

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "ui/about_window.h"
+#include "ui/application.h"
 #include "ui/codec.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -34,6 +35,7 @@ TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* par
   FormCreate();
   connectHandlers();
   createKeyboard();
+  setWindowIcon(ProgramIcon());
   Form2 = new TForm2(this);
   Form3 = new TForm3(this);
   const double f = SmallestScale([this](double scale) { return FitsAt(scale); });
@@ -69,7 +71,7 @@ void TForm1::FormCreate() {
   ListBox2->clear();
   ListBox3->clear();
   engine_.layouts().Invalidate();
-  GroupBox2->setTitle(FromCp1251(TaskEditor::LengthCaptionFor(0)));
+  SetGroupCaption(GroupBox2, FromCp1251(TaskEditor::LengthCaptionFor(0)));
   editor_.SetChangeHandler([this] { Edit1Change(); });
 }
 
@@ -137,7 +139,7 @@ int TForm1::PaletteIndex(const QPushButton* button) const {
 
 void TForm1::MirrorPalette() {
   for (int i = 1; i <= PaletteCount_; ++i) Palette_[i]->setEnabled(editor_.Enabled(i));
-  GroupBox2->setTitle(FromCp1251(editor_.LengthCaption()));
+  SetGroupCaption(GroupBox2, FromCp1251(editor_.LengthCaption()));
 }
 
 void TForm1::AddTaskCard(QPushButton* button) {

@@ -45,7 +45,7 @@ T* Make(QWidget* parent, const char* name) {
 
 QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& title) {
   auto* g = Make<QGroupBox>(parent, name);
-  g->setTitle(title);
+  SetGroupCaption(g, title);
   return g;
 }
 

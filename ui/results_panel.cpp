@@ -12,10 +12,11 @@ void TForm1::Button6Click() {
 
 void TForm1::RefreshCaptions() {
   // A step that fails after listing a result leaves its captions behind the lists.
-  GroupBox3->setTitle(
+  SetGroupCaption(
+      GroupBox3,
       QStringLiteral("Results / CN : %1 / %2").arg(ListBox1->count()).arg(search_.TriedCount()));
-  GroupBox4->setTitle(QStringLiteral("RFs : %1").arg(ListBox2->count()));
-  GroupBox5->setTitle(QStringLiteral("filtered RFs : %1").arg(ListBox3->count()));
+  SetGroupCaption(GroupBox4, QStringLiteral("RFs : %1").arg(ListBox2->count()));
+  SetGroupCaption(GroupBox5, QStringLiteral("filtered RFs : %1").arg(ListBox3->count()));
 }
 
 void TForm1::ListBox1MouseUp(Qt::MouseButton button, int x, int y) {

@@ -81,7 +81,7 @@ void WindowFrontEnd::SetCaption(Caption c, const std::string& text) {
   QGroupBox* box = c == Caption::GroupBox3   ? form_.GroupBox3
                    : c == Caption::GroupBox4 ? form_.GroupBox4
                                              : form_.GroupBox5;
-  box->setTitle(FromCp1251(text));
+  SetGroupCaption(box, FromCp1251(text));
 }
 
 void WindowFrontEnd::ClearLists() {
