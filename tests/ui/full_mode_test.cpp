@@ -1,6 +1,7 @@
 // "GM: Full" in the window: steps and Run mode deal the enumeration to its end, the title shows
 // the share done, the end message gives the exact figures, and a change starts it again.
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -9,6 +10,7 @@
 #include "engine/enumeration.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/controls.h"
+#include "ui/statistics_window.h"
 
 using namespace velkor;
 using namespace velkor::testing;
@@ -77,6 +79,15 @@ void FullModeTest::stepsDealToTheEndAndShowTheShare() {
   QVERIFY2(w.dialogs.errors[0].startsWith(EndMessage(*w.form)), qPrintable(w.dialogs.errors[0]));
   QVERIFY(w.dialogs.errors[0].contains(QStringLiteral("distinct chains")));
   QCOMPARE(w->windowTitle(), plain);
+  // The statistics window shows the rate as exact, over every chain once.
+  w->ShowStatistics();
+  const StatSnapshot& s = w->Form4->Shown().snapshot;
+  QVERIFY(s.exact);
+  QVERIFY2(w.dialogs.errors[0].startsWith(QStringLiteral("All %1 chains").arg(s.counts.deals)),
+           qPrintable(w.dialogs.errors[0]));
+  QVERIFY2(w->Form4->Label1->text().contains(QStringLiteral("(exact)")),
+           qPrintable(w->Form4->Label1->text()));
+  QVERIFY(w->Form4->Label3->text().contains(QStringLiteral("GM: Full")));
 }
 
 void FullModeTest::runModeEndsWithTheSameFigures() {
