@@ -202,16 +202,14 @@ void TaskFileFaultsTest::openingWhatHoldsNoTask_data() {
   QTest::addColumn<QString>("error");  // part of the message; empty: none
   QTest::addColumn<QString>("task");   // the task box afterwards
   const QString none = QStringLiteral("holds no task in either notation");
-  // «Тб ** » in UTF-16 with its byte-order mark, and binary data.
-  QTest::newRow("UTF-16") << Kind::Bytes
-                          << QByteArray("\xFF\xFE\x22\x04\x31\x04 \0*\0*\0 \0\r\0\n\0", 20) << none
+  // «Тб ** » in UTF-16 with its byte-order mark, and the start of a program file.
+  static const char utf16[] = "\xFF\xFE\x22\x04\x31\x04 \0*\0*\0 \0\r\0\n\0";
+  static const char binary[] =
+      "\x7F"
+      "ELF\x02\x01\x01\0\0\0";
+  QTest::newRow("UTF-16") << Kind::Bytes << QByteArray(utf16, sizeof utf16 - 1) << none << U("7п ");
+  QTest::newRow("binary") << Kind::Bytes << QByteArray(binary, sizeof binary - 1) << none
                           << U("7п ");
-  QTest::newRow("binary") << Kind::Bytes
-                          << QByteArray(
-                                 "\x7F"
-                                 "ELF\x02\x01\x01\0\0\0",
-                                 10)
-                          << none << U("7п ");
   QTest::newRow("words") << Kind::Bytes << QByteArray("my shopping list\r\n") << none << U("7п ");
   QTest::newRow("dangling link") << Kind::DanglingLink << QByteArray() << U("does not exist")
                                  << U("7п ");
