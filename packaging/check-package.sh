@@ -226,6 +226,11 @@ check_options() {  # PAGE HELP_TEXT
   for opt in $(grep -o -- '--[a-z][a-z0-9-]*' <<<"$helps" | sort -u); do
     grep -Eq -- "^\.B[IR]? (.* )?$opt( |$)" <<<"$text" && pass "$page(1): $opt" || fail "$page(1) lacks $opt"
   done
+  # And the other way: every option that the page's OPTIONS section describes is in --help.
+  for opt in $(sed -n '/^\.SH OPTIONS/,/^\.SH /p' <<<"$text" | grep -E '^\.(B|BI|BR) ' \
+                 | grep -o -- '--[a-z][a-z0-9-]*' | sort -u); do
+    grep -Eq -- "$opt([^a-z0-9-]|$)" <<<"$helps" || fail "$page(1) describes $opt, which --help does not know"
+  done
   if command -v groff >/dev/null; then
     warnings=$(gzip -dc "$usr/share/man/man1/$page.1.gz" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
     [[ -z $warnings ]] && pass "$page(1) renders without warnings" || fail "groff warns on $page(1): $warnings"
@@ -241,12 +246,19 @@ for cmd in $commands; do
 done
 check_options velkor-cli "$helps"
 if [[ $window == yes ]]; then
-  # Offscreen, so that the check also runs where no display is.
-  if window_help=$(cd "$work" && QT_QPA_PLATFORM=offscreen "$usr/bin/velkor" --help 2>/dev/null) && [[ -n $window_help ]]; then
+  # Without a display, as a packager's build machine runs it: --help and --version need none.
+  headless=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+  if window_help=$(cd "$work" && "${headless[@]}" "$usr/bin/velkor" --help 2>&1) && [[ -n $window_help ]]; then
     check_options velkor "$window_help"
   else
-    fail "velkor --help failed"
+    fail "velkor --help without a display failed: $window_help"
   fi
+  if (cd "$work" && "${headless[@]}" "$usr/bin/velkor" --version 2>&1) | grep -q "$version"; then
+    pass "velkor --version names $version, without a display"
+  else
+    fail "velkor --version without a display does not name $version"
+  fi
+  [[ -z $(ls -A "$work") ]] || fail "velkor --help or --version left files: $(ls -A "$work")"
 fi
 
 # 7. apt can resolve the package's dependencies (simulated, changes nothing).
