@@ -1,8 +1,14 @@
 #include "ui/controls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -10,11 +16,39 @@
 #include <QStyleOptionFocusRect>
 #include <algorithm>
 
+#include "ui/result_list_accessible.h"
+
 namespace velkor {
 
+namespace {
+
+// A group box named by its own caption, read when a screen reader asks rather than at every
+// change of a count.
+class GroupBoxAccessible : public QAccessibleWidget {
+ public:
+  explicit GroupBoxAccessible(QGroupBox* box) : QAccessibleWidget(box, QAccessible::Grouping) {}
+  QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+    return static_cast<QGroupBox*>(widget())->title().replace(QLatin1String("&&"),
+                                                              QLatin1String("&"));
+  }
+};
+
+QAccessibleInterface* GroupBoxFactory(const QString&, QObject* object) {
+  if (auto* box = qobject_cast<QGroupBox*>(object); box && box->accessibleName().isEmpty())
+    return new GroupBoxAccessible(box);
+  return nullptr;
+}
+
+}  // namespace
+
 void SetGroupCaption(QGroupBox* box, const QString& caption) {
+  static const bool factory = [] {
+    QAccessible::installFactory(&GroupBoxFactory);
+    return true;
+  }();
+  Q_UNUSED(factory);
   box->setTitle(caption);
-  box->setAccessibleName(QString(caption).replace(QLatin1String("&&"), QLatin1String("&")));
 }
 
 TaskEdit::TaskEdit(QWidget* parent) : QLineEdit(parent) {
@@ -44,6 +78,11 @@ void TaskEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 ResultListBox::ResultListBox(QWidget* parent) : QAbstractScrollArea(parent) {
+  static const bool factory = [] {
+    QAccessible::installFactory(&ResultListAccessible::Factory);
+    return true;
+  }();
+  Q_UNUSED(factory);
   setFocusPolicy(Qt::StrongFocus);
   setBackgroundRole(QPalette::Base);
   viewport()->setBackgroundRole(QPalette::Base);
@@ -63,6 +102,14 @@ void ResultListBox::UpdateScrollBars() {
   horizontalScrollBar()->setPageStep(viewport()->width());
 }
 
+void ResultListBox::Changed() {
+  ++revision_;
+  if (QAccessible::isActive()) {  // nothing is built for a reader that is not there
+    QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reorder);
+  }
+}
+
 void ResultListBox::setLineHeight(int pixels) {
   lineHeight_ = std::max(1, pixels);
   UpdateScrollBars();
@@ -75,6 +122,7 @@ void ResultListBox::insertLine(int row, const QString& line) {
       lines_.begin() + static_cast<std::ptrdiff_t>(lines_.size() - static_cast<std::size_t>(row)),
       line);
   if (current_ >= row) ++current_;  // the selection stays with its line
+  Changed();
   UpdateScrollBars();
   viewport()->update();
 }
@@ -83,6 +131,7 @@ void ResultListBox::clear() {
   lines_.clear();
   current_ = -1;
   widest_ = 0;
+  Changed();
   UpdateScrollBars();
   viewport()->update();
 }
@@ -105,13 +154,25 @@ void ResultListBox::MoveToTop(int row) {
     current_ = 0;
   else if (current_ >= 0 && current_ < row)
     ++current_;
+  Changed();
   viewport()->update();
 }
 
 void ResultListBox::setCurrentRow(int row) {
   current_ = row >= 0 && row < count() ? row : -1;
   if (current_ >= 0) ShowRow(current_);
+  Changed();
   viewport()->update();
+  if (current_ >= 0 && QAccessible::isActive()) {
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(current_);
+    QAccessible::updateAccessibility(&selection);
+    if (hasFocus()) {
+      QAccessibleEvent focus(this, QAccessible::Focus);
+      focus.setChild(current_);
+      QAccessible::updateAccessibility(&focus);
+    }
+  }
 }
 
 void ResultListBox::ShowRow(int row) {
@@ -167,7 +228,51 @@ void ResultListBox::mouseReleaseEvent(QMouseEvent* event) {
   Q_EMIT mouseReleased(event->button(), event->position().toPoint());
 }
 
+void ResultListBox::CopyLine(int row) const {
+  if (row < 0) row = current_;
+  if (row >= 0 && row < count()) QGuiApplication::clipboard()->setText(text(row));
+}
+
+void ResultListBox::CopyAllLines() const {
+  QStringList all;
+  for (int row = 0; row < count(); ++row) all << text(row);
+  if (!all.isEmpty()) QGuiApplication::clipboard()->setText(all.join(QLatin1Char('\n')));
+}
+
+void ResultListBox::AddMenuAction(QAction* action) {
+  menuActions_ << action;
+}
+
+QMenu* ResultListBox::MakeMenu(int row, QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  const int line = row >= 0 ? row : current_;
+  QAction* one =
+      menu->addAction(QStringLiteral("Copy line"), this, [this, line] { CopyLine(line); });
+  one->setEnabled(line >= 0 && line < count());
+  QAction* all =
+      menu->addAction(QStringLiteral("Copy all lines"), this, [this] { CopyAllLines(); });
+  all->setEnabled(count() > 0);
+  if (!menuActions_.isEmpty()) {
+    menu->addSeparator();
+    menu->addActions(menuActions_);
+  }
+  return menu;
+}
+
+void ResultListBox::contextMenuEvent(QContextMenuEvent* event) {
+  // The line under the pointer is copied, but neither selected nor moved. A mouse's menu comes
+  // through the viewport, in its coordinates.
+  const int row = event->reason() == QContextMenuEvent::Mouse ? RowAt(event->pos()) : -1;
+  QMenu* menu = MakeMenu(row, this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
 void ResultListBox::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    CopyLine(-1);
+    return;
+  }
   const int rows = count();
   if (rows == 0) return QAbstractScrollArea::keyPressEvent(event);
   int row = current_;

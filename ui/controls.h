@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <vector>
 
+class QAction;
 class QGroupBox;
+class QMenu;
 
 namespace velkor {
 
@@ -56,6 +58,16 @@ class ResultListBox : public QAbstractScrollArea {
   void setCurrentRow(int row);
   int lineHeight() const { return lineHeight_; }
   void setLineHeight(int pixels);
+  // Counts every change of the lines or of the current line; screen-reader items of an older
+  // revision are stale.
+  int Revision() const { return revision_; }
+
+  // "Copy line" (the line at `row`, or the current one when `row` is -1) and "Copy all lines",
+  // then the actions added with AddMenuAction. The caller shows it.
+  QMenu* MakeMenu(int row, QWidget* parent);
+  void AddMenuAction(QAction* action);
+  void CopyLine(int row) const;
+  void CopyAllLines() const;
 
  Q_SIGNALS:
   void mouseReleased(Qt::MouseButton button, const QPoint& point);
@@ -66,8 +78,10 @@ class ResultListBox : public QAbstractScrollArea {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  void Changed();
   std::size_t Index(int row) const { return lines_.size() - 1 - static_cast<std::size_t>(row); }
   int VisibleRows() const;
   void UpdateScrollBars();
@@ -76,7 +90,9 @@ class ResultListBox : public QAbstractScrollArea {
   std::vector<QString> lines_;  // oldest first: row 0 is the last element
   int current_ = -1;
   int widest_ = 0;
-  int lineHeight_ = kLineHeight;  // pixels of the widest line painted so far
+  int lineHeight_ = kLineHeight;
+  int revision_ = 0;
+  QList<QAction*> menuActions_;  // pixels of the widest line painted so far
 };
 
 }  // namespace velkor
