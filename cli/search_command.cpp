@@ -143,7 +143,7 @@ int RunSearch(const SearchOptions& o) {
     plan.statsFile = *o.stats;
   }
 
-  plan.full = OneOf("--gm", o.gm, {"Random", "Full"}) == "Full";
+  plan.full = ItemOf("--gm", o.gm, GmSetting()) == kFullGm;
   if (!plan.full && (o.part || o.maxChains))
     throw UsageError(std::string(o.part ? "--part" : "--max-chains") + " needs --gm Full");
   if (o.part) plan.part = ReadPart(*o.part);

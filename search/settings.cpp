@@ -46,7 +46,7 @@ const CheckInfo& InfoOf(Check c) {
 }
 
 const SettingInfo& GmSetting() {
-  static const SettingInfo info{"ComboBox7", "GM:", {"Random", "Full"}, "Random"};
+  static const SettingInfo info{"ComboBox7", "GM:", {"Random", std::string(kFullGm)}, "Random"};
   return info;
 }
 

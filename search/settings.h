@@ -55,6 +55,9 @@ const std::string& CsiItem(int yes);
 inline constexpr std::string_view kOneLayout = "One";
 inline constexpr std::string_view kLayoutPerStep = "Many";
 
+// "GM:": "Full" deals the chains of the task one by one; any other text deals at random.
+inline constexpr std::string_view kFullGm = "Full";
+
 // "Power transit is" (ComboBox5), and what each kind makes of the value box ComboBox6.
 enum class PowerTransitKind { Undefined, ACard, Position };
 inline constexpr std::string_view kKindUndefined = "undefined";

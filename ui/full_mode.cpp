@@ -9,6 +9,7 @@
 #include "engine/task_text.h"
 #include "engine/version.h"
 #include "search/full_search.h"
+#include "search/settings.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
 
@@ -79,7 +80,7 @@ QString TForm1::PlainTitle() const {
 
 QString TForm1::SearchOneStep() {
   // Compared exactly, letter case included.
-  if (ComboBox7->currentText() != QStringLiteral("Full")) {
+  if (ComboBox7->currentText().toStdString() != kFullGm) {
     search_.SearchStep();
     return {};
   }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "search/settings.h"
 #include "search/whole_number.h"
 #include "ui/codec.h"
 #include "ui/controls.h"
@@ -105,7 +106,8 @@ void TForm1::MarkThresholds() {
     return ParseWholeNumber(ToCp1251(box->currentText())).has_value();
   };
   for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox4}) MarkNotWholeNumber(box, !whole(box));
-  const bool position = ComboBox5->currentText() == QLatin1String("at position");
+  const bool position = PowerTransitKindOf(ComboBox5->currentText().toStdString()) ==
+                        PowerTransitKind::Position;
   MarkNotWholeNumber(ComboBox6, position && !whole(ComboBox6));
 }
 

@@ -1,6 +1,8 @@
 // The result lists: clearing, and the click that brings the lines of one result to the top.
 #include <QGroupBox>
 
+#include "search/settings.h"
+#include "ui/codec.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
 
@@ -12,11 +14,10 @@ void TForm1::Button6Click() {
 
 void TForm1::RefreshCaptions() {
   // A step that fails after listing a result leaves its captions behind the lists.
-  SetGroupCaption(
-      GroupBox3,
-      QStringLiteral("Results / CN : %1 / %2").arg(ListBox1->count()).arg(search_.TriedCount()));
-  SetGroupCaption(GroupBox4, QStringLiteral("RFs : %1").arg(ListBox2->count()));
-  SetGroupCaption(GroupBox5, QStringLiteral("filtered RFs : %1").arg(ListBox3->count()));
+  const std::int64_t tried = search_.TriedCount();
+  SetGroupCaption(GroupBox3, FromCp1251(CaptionText(Caption::GroupBox3, ListBox1->count(), tried)));
+  SetGroupCaption(GroupBox4, FromCp1251(CaptionText(Caption::GroupBox4, ListBox2->count(), tried)));
+  SetGroupCaption(GroupBox5, FromCp1251(CaptionText(Caption::GroupBox5, ListBox3->count(), tried)));
 }
 
 void TForm1::ListBox1MouseUp(Qt::MouseButton button, int x, int y) {
