@@ -219,8 +219,15 @@ TEST(TwoRunsTest, VariantsAtOnceLeaveOneWholeBuild) {
     const Child first = StartCli({"variants", kBigA}, outputs.path());
     const Child second = StartCli({"variants", kBigB}, outputs.path());
     const testing::CliRun r1 = Wait(first), r2 = Wait(second);
-    EXPECT_EQ(r1.status, 0) << r1.err;
-    EXPECT_EQ(r2.status, 0) << r2.err;
+    // A run whose file the other one replaced before it was read back may say so; nothing else.
+    for (const testing::CliRun* r : {&r1, &r2}) {
+      if (r->status != 0) {
+        EXPECT_EQ(r->status, 1) << r->err;
+        EXPECT_NE(r->err.find("\"variants\": was replaced by another file"), std::string::npos)
+            << r->err;
+      }
+    }
+    EXPECT_TRUE(r1.status == 0 || r2.status == 0) << "round " << round << ": neither build stood";
     const std::string now = testing::ReadFile(dir.path() / "variants");
     EXPECT_TRUE(now == a || now == b)
         << "round " << round << ": a mixed file of " << now.size() << " bytes";
