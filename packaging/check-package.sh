@@ -137,6 +137,9 @@ if [[ $window == yes ]]; then
     entry "$key\\[ru\\]" | LC_ALL=C grep -q $'[\xd0\xd1]' && pass "desktop entry $key[ru] in Russian" \
       || fail "desktop entry lacks a Russian $key[ru]"
   done
+  # The window names itself by the same id (setDesktopFileName), so docks match it to the entry.
+  LC_ALL=C grep -qaF "$desktop_id" "$usr/bin/velkor" && pass "the window carries the desktop id $desktop_id" \
+    || fail "usr/bin/velkor does not carry the desktop id $desktop_id"
   tryexec=$(sed -n 's/^TryExec=//p' "$desktop")
   [[ -n $tryexec && -x $usr/bin/$tryexec ]] && pass "desktop entry starts $tryexec, which is in the package" \
     || fail "TryExec '$tryexec' is not in usr/bin"
