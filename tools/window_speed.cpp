@@ -35,7 +35,6 @@ std::int64_t DealsOf(std::int64_t before, std::int64_t after) {
   return after >= before ? after - before : (kClearThreshold + 1 - before) + after;
 }
 
-
 // Modal windows would stop the measurement: refuse them all.
 class NoDialogs : public Dialogs {
  public:
@@ -45,7 +44,7 @@ class NoDialogs : public Dialogs {
   QString OpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
   QString SaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
   void ShowModal(QDialog&) override {}
-  void OpenUrl(const QUrl&) override {}
+  bool OpenUrl(const QUrl&) override { return true; }
 };
 
 // Deals and seconds of one way of searching, summed over its slices.

@@ -50,8 +50,8 @@ void QtDialogs::ShowModal(QDialog& dialog) {
   dialog.exec();
 }
 
-void QtDialogs::OpenUrl(const QUrl& url) {
-  QDesktopServices::openUrl(url);
+bool QtDialogs::OpenUrl(const QUrl& url) {
+  return QDesktopServices::openUrl(url);
 }
 
 }  // namespace velkor

@@ -22,7 +22,8 @@ class Dialogs {
                                const QString& defaultSuffix) = 0;
   // Shows the dialog modally and returns when it closes.
   virtual void ShowModal(QDialog& dialog) = 0;
-  virtual void OpenUrl(const QUrl& url) = 0;
+  // False when no program of the desktop took the address.
+  virtual bool OpenUrl(const QUrl& url) = 0;
 };
 
 // The platform's message box, Qt's file dialogs and the desktop's browser.
@@ -35,7 +36,7 @@ class QtDialogs : public Dialogs {
   QString SaveFileName(QWidget* parent, const QString& fileName,
                        const QString& defaultSuffix) override;
   void ShowModal(QDialog& dialog) override;
-  void OpenUrl(const QUrl& url) override;
+  bool OpenUrl(const QUrl& url) override;
 };
 
 }  // namespace velkor

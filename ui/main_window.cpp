@@ -2,9 +2,11 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
 
@@ -44,7 +46,9 @@ TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* par
   setMinimumSize(start);
   resize(start);
   move(OnScreen(this, QPoint(145, 118)));
-  Form3->setLinkHandler([this](const QString& address) { dialogs_.OpenUrl(QUrl(address)); });
+  Form3->setLinkHandler([this](const QString& address) {
+    if (!dialogs_.OpenUrl(QUrl(address))) ShowReadme();
+  });
   Form4 = new TForm4(
       dialogs_,
       [this] {
@@ -157,6 +161,23 @@ void TForm1::Edit1Change() {
   search_.statistics().ResetAll();
   RestartFull();
   if (PaletteCount_ >= kGapButton) Palette_[kGapButton]->setEnabled(editor_.Enabled(kGapButton));
+}
+
+void TForm1::ShowReadme() {
+  // No browser took the address: the README that comes with the program, in a window of its own.
+  if (readme_ == nullptr) {
+    readme_ = new QTextBrowser(this);
+    readme_->setObjectName(QStringLiteral("Readme"));
+    readme_->setWindowFlag(Qt::Window);
+    readme_->setWindowTitle(QStringLiteral("Velkor calculator — README"));
+    readme_->setOpenExternalLinks(true);
+    ProgramIcon();  // makes the bundled files known
+    QFile file(QStringLiteral(":/velkor/README.md"));
+    if (file.open(QIODevice::ReadOnly)) readme_->setMarkdown(QString::fromUtf8(file.readAll()));
+    readme_->resize(Scaled(QSize(560, 420), scale_));
+  }
+  readme_->show();
+  readme_->raise();
 }
 
 void TForm1::ShowStatistics() {

@@ -20,6 +20,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QShortcut;
+class QTextBrowser;
 class QMargins;
 class QPushButton;
 class QSplitter;
@@ -176,12 +177,14 @@ class TForm1 : public QWidget {
   void RestartFull();
   QString PlainTitle() const;
   void RefreshCaptions();
+  void ShowReadme();
   static QString ErrorMessage(const std::exception& error);
   void ShowError(const QString& message);
 
   std::vector<Placement*> placements_;  // parents before children
   double scale_ = 1.0;
   QShortcut* stopKey_ = nullptr;
+  QTextBrowser* readme_ = nullptr;
   QPointer<QWidget> lockedFocus_;  // the focus before the last lock
   bool unlocking_ = false;
   QTimer* resultsRefresh_ = nullptr;  // repaints the results panel in Run mode

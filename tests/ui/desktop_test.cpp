@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QTextBrowser>
 #include <QtTest>
 #include <csignal>
 
 #include "tests/ui/window_fixture.h"
+#include "ui/about_window.h"
 #include "ui/application.h"
 #include "ui/close_on_signal.h"
 #include "ui/command_line.h"
@@ -23,6 +25,7 @@ class DesktopTest : public QObject {
   void commandLine();
   void iconAndDesktopId();
   void groupBoxesNameThemselves();
+  void aboutLinkWithoutBrowserShowsTheReadme();
   void signalClosesTheWindow_data();
   void signalClosesTheWindow();
 };
@@ -80,6 +83,22 @@ void DesktopTest::groupBoxesNameThemselves() {
     QCOMPARE(a->text(QAccessible::Name),
              box->title().replace(QLatin1String("&&"), QLatin1String("&")));
   }
+}
+
+void DesktopTest::aboutLinkWithoutBrowserShowsTheReadme() {
+  Window w;
+  w->Form3->Label3Click();  // a browser takes it
+  QCOMPARE(w.dialogs.urls.size(), 1);
+  QVERIFY(w->findChild<QTextBrowser*>(QStringLiteral("Readme")) == nullptr);
+  w.dialogs.urlOpens = false;
+  w->Form3->Label3Click();
+  auto* readme = w->findChild<QTextBrowser*>(QStringLiteral("Readme"));
+  QVERIFY(readme != nullptr);
+  QVERIFY(readme->isVisible());
+  QVERIFY(readme->isWindow());
+  // The bundled README, shown as Markdown rather than as its source.
+  QVERIFY(readme->toPlainText().contains(QStringLiteral("velkor-cli")));
+  QVERIFY(!readme->toPlainText().contains(QStringLiteral("](docs/")));
 }
 
 void DesktopTest::signalClosesTheWindow_data() {

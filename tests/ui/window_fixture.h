@@ -46,7 +46,11 @@ class FakeDialogs : public Dialogs {
     ++modals;
     dialog.setVisible(false);
   }
-  void OpenUrl(const QUrl& url) override { urls << url; }
+  bool urlOpens = true;  // whether a desktop program takes the address
+  bool OpenUrl(const QUrl& url) override {
+    urls << url;
+    return urlOpens;
+  }
 };
 
 // A fresh folder as the working directory while the object lives.
