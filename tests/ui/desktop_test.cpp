@@ -25,6 +25,7 @@ class DesktopTest : public QObject {
   void commandLine();
   void iconAndDesktopId();
   void groupBoxesNameThemselves();
+  void qtTextsInTheUsersLanguage();
   void aboutLinkWithoutBrowserShowsTheReadme();
   void signalClosesTheWindow_data();
   void signalClosesTheWindow();
@@ -99,6 +100,15 @@ void DesktopTest::aboutLinkWithoutBrowserShowsTheReadme() {
   // The bundled README, shown as Markdown rather than as its source.
   QVERIFY(readme->toPlainText().contains(QStringLiteral("velkor-cli")));
   QVERIFY(!readme->toPlainText().contains(QStringLiteral("](docs/")));
+}
+
+void DesktopTest::qtTextsInTheUsersLanguage() {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  SetUpApplication(*qApp);
+  const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+  QLocale::setDefault(before);
+  QCOMPARE(cancel, QStringLiteral("Abbrechen"));
 }
 
 void DesktopTest::signalClosesTheWindow_data() {
