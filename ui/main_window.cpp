@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -58,6 +59,13 @@ TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* par
   auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
   f2->setContext(Qt::ApplicationShortcut);
   connect(f2, &QShortcut::activated, this, &TForm1::ShowStatistics);
+  // The same window from the result lists' menu; F2 is shown beside it as a hint only, the
+  // shortcut above owns the key.
+  auto* statistics = new QAction(QStringLiteral("Statistics\u2026"), this);
+  statistics->setShortcut(QKeySequence(Qt::Key_F2));
+  statistics->setShortcutContext(Qt::WidgetShortcut);
+  connect(statistics, &QAction::triggered, this, &TForm1::ShowStatistics);
+  for (ResultListBox* list : {ListBox1, ListBox2, ListBox3}) list->AddMenuAction(statistics);
 }
 
 TForm1::~TForm1() {

@@ -5,13 +5,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 #include "search/wilson_interval.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/controls.h"
 #include "ui/statistics_window.h"
 
 namespace velkor {
@@ -82,6 +85,24 @@ class StatisticsWindowTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
+  // Every result list's menu ends with "Statistics…", which opens the same window as F2.
+  void resultListMenusOpenTheWindow() {
+    for (const char* name : {"ListBox1", "ListBox2", "ListBox3"}) {
+      Window w;
+      auto* list = w.form->findChild<ResultListBox*>(QString::fromLatin1(name));
+      QVERIFY(list);
+      std::unique_ptr<QMenu> menu(list->MakeMenu(-1, nullptr));
+      QAction* entry = nullptr;
+      for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("Statistics\u2026")) entry = a;
+      QVERIFY2(entry, name);
+      QVERIFY(entry->isEnabled());
+      QVERIFY(!w->Form4->isVisible());
+      entry->trigger();
+      QVERIFY2(w->Form4->isVisible(), name);
+    }
+  }
+
   // The window's figures after a seeded session are those that velkor-cli writes for the same
   // seed and the same number of steps.
   void matchesTheCommandLineForTheSameSeed() {
