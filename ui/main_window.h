@@ -37,7 +37,6 @@ class TForm3;
 class TForm4;
 
 inline constexpr int kLockedControlCount = 20;
-inline constexpr int kComboBox6Slot = 15;  // ComboBox6's place among the locked controls
 
 // Enabled states saved by the last LockControls; false before the first.
 struct SavedStates {
@@ -86,6 +85,8 @@ class TForm1 : public QWidget {
   // The twenty controls that locking saves, disables and restores, in that order.
   std::array<QWidget*, kLockedControlCount> LockedControls() const;
   const SavedStates& SavedEnabled() const { return SavedEnabled_; }
+  // The state that the last LockControls saved for one of LockedControls(); false for another.
+  bool SavedEnabledOf(const QWidget* control) const;
   bool Running() const { return Running_; }
   int PaletteCount() const { return PaletteCount_; }
   QPushButton* Palette(int index) const { return Palette_[index]; }

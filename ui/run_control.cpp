@@ -20,6 +20,13 @@ std::array<QWidget*, kLockedControlCount> TForm1::LockedControls() const {
           ComboBox5, ComboBox6, ComboBox7, ComboBox8, ComboBox9, Edit1};
 }
 
+bool TForm1::SavedEnabledOf(const QWidget* control) const {
+  const auto controls = LockedControls();
+  for (std::size_t k = 0; k < controls.size(); ++k)
+    if (controls[k] == control) return SavedEnabled_.controls[k];
+  return false;
+}
+
 void TForm1::LockControls() {
   // Focus leaves the window's controls first: a key pressed now must not reach whichever control
   // Qt would move the focus to.

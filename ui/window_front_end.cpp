@@ -54,7 +54,7 @@ bool WindowFrontEnd::Ticked(Check c) const {
 }
 
 bool WindowFrontEnd::SavedEnabledComboBox6() const {
-  return form_.SavedEnabled().controls[kComboBox6Slot];
+  return form_.SavedEnabledOf(form_.ComboBox6);
 }
 
 ResultListBox* WindowFrontEnd::List(ResultList list) const {

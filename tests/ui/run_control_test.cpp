@@ -51,7 +51,13 @@ bool DefaultCursor(const QWidget* w) {
                        : !w->testAttribute(Qt::WA_SetCursor);
 }
 
-constexpr int kButton5Slot = 4;
+// The place of a control among the locked controls.
+int SlotOf(const TForm1& form, const QWidget* control) {
+  const auto controls = form.LockedControls();
+  for (std::size_t k = 0; k < controls.size(); ++k)
+    if (controls[k] == control) return static_cast<int>(k);
+  return -1;
+}
 
 // Puts the window into one of the states the round trips start from.
 void Prepare(Window& w, const QString& setup) {
@@ -121,7 +127,7 @@ void RunControlTest::runRoundTrip() {
   QTest::mouseClick(w->Button5, Qt::LeftButton);
   QVERIFY(w->Running());
   QCOMPARE(w->Button5->text(), QStringLiteral("Stop"));
-  QVERIFY(AllDisabled(StatesOf(*w.form), kButton5Slot));
+  QVERIFY(AllDisabled(StatesOf(*w.form), SlotOf(*w.form, w->Button5)));
   QCOMPARE(SavedOf(*w.form), before);
   QCOMPARE(w->cursor().shape(), Qt::BusyCursor);
   QVERIFY(w->Timer1->isActive());
