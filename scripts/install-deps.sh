@@ -25,9 +25,9 @@ fuzz=(
 package=(
   dpkg-dev file
 )
-# make install-check, on top of package.
+# make install-check, on top of package; python3 reads the metainfo's values.
 check=(
-  lintian appstream desktop-file-utils
+  lintian appstream desktop-file-utils python3
 )
 # An X server without a screen, for xvfb-run.
 xvfb=(
