@@ -70,7 +70,8 @@ class CommonDeal {
       if (!rank && !suit) continue;
       std::vector<int> candidates;
       for (int p = 0; p < 36; ++p)
-        if ((rank ? chain_[p][0] == row.code[0] : chain_[p][1] == row.code[1]) && !Placed(placed, chain_[p]))
+        if ((rank ? chain_[p][0] == row.code[0] : chain_[p][1] == row.code[1]) &&
+            !Placed(placed, chain_[p]))
           candidates.push_back(p);
       if (candidates.empty()) continue;
       std::uniform_int_distribution<int> d(0, static_cast<int>(candidates.size()) - 1);
@@ -132,7 +133,8 @@ class CommonDeal {
 
 Engine& EngineFor(const char* task) {
   static SilentProgress progress;
-  static Engine gap(1, "/tmp/velkor-bench-variants-gap"), cards(1, "/tmp/velkor-bench-variants-cards");
+  static Engine gap(1, "/tmp/velkor-bench-variants-gap"),
+      cards(1, "/tmp/velkor-bench-variants-cards");
   Engine& e = task == kGapTask ? gap : cards;
   if (!e.layouts().VariantsReady()) {
     e.SetNotation(Notation::En);
@@ -149,18 +151,21 @@ void BM_Deal(benchmark::State& state, const char* task, Shuffle shuffle) {
     fits += engine.Deal();
     benchmark::DoNotOptimize(engine.RemainingCards());
   }
-  state.counters["deals/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["deals/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   benchmark::DoNotOptimize(fits);
 }
 
 void BM_CommonDeal(benchmark::State& state, const char* task) {
   CommonDeal deal(EngineFor(task).layouts().TaskCards());
   for (auto _ : state) benchmark::DoNotOptimize(deal.Deal());
-  state.counters["deals/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["deals/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // Repetitions in random interleaving (set in main), compared by their medians.
-#define VELKOR_DEAL_BENCH(...) BENCHMARK_CAPTURE(__VA_ARGS__)->Repetitions(5)->ReportAggregatesOnly(true)
+#define VELKOR_DEAL_BENCH(...) \
+  BENCHMARK_CAPTURE(__VA_ARGS__)->Repetitions(5)->ReportAggregatesOnly(true)
 VELKOR_DEAL_BENCH(BM_Deal, swaps_gap_task, kGapTask, Shuffle::Swaps);
 VELKOR_DEAL_BENCH(BM_Deal, uniform_gap_task, kGapTask, Shuffle::Uniform);
 VELKOR_DEAL_BENCH(BM_CommonDeal, gap_task, kGapTask);

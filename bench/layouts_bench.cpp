@@ -14,8 +14,7 @@ namespace velkor {
 namespace {
 
 // Тб ** 7п ** Кк ** Тч ** 6п ** 8б ** 9к: 278,256 layouts, about 13.5 million bytes.
-const std::string kSeven =
-    "\xD2\xE1 ** 7\xEF ** \xCA\xEA ** \xD2\xF7 ** 6\xEF ** 8\xE1 ** 9\xEA ";
+const std::string kSeven = "\xD2\xE1 ** 7\xEF ** \xCA\xEA ** \xD2\xF7 ** 6\xEF ** 8\xE1 ** 9\xEA ";
 
 std::filesystem::path Scratch(const char* name) {
   return std::filesystem::temp_directory_path() / (std::string("velkor-bench-") + name);
@@ -68,8 +67,8 @@ BENCHMARK(BM_ReadVariant)->Arg(1)->Arg(139128)->Arg(278256)->Unit(benchmark::kMi
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   // A ratio of at least 1/3 means the build stays within three times the plain write.
-  velkor::bench::RatioReporter reporter({{"BM_BuildVariants", "BM_WriteSameBytes"},
-                                         {"BM_ReadVariant/278256", "BM_ReadVariant/1"}});
+  velkor::bench::RatioReporter reporter(
+      {{"BM_BuildVariants", "BM_WriteSameBytes"}, {"BM_ReadVariant/278256", "BM_ReadVariant/1"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 }

@@ -39,7 +39,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const auto& [name, baseline] : pairs_) {
       const auto a = times_.find(name), b = times_.find(baseline);
       if (a == times_.end() || b == times_.end()) continue;
-      std::printf("ratio %-40s %-40s %8.2f\n", name.c_str(), baseline.c_str(), b->second / a->second);
+      std::printf("ratio %-40s %-40s %8.2f\n", name.c_str(), baseline.c_str(),
+                  b->second / a->second);
     }
   }
 

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/engine.h"
@@ -28,7 +28,6 @@ double ThreadCpuSeconds() {
   ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
-
 
 void BM_BareDeals(benchmark::State& state) {
   Engine engine(1);
@@ -153,8 +152,8 @@ class DealRateReporter : public benchmark::ConsoleReporter {
     for (const auto& [name, rate] : rates_) {
       int k = 0;
       if (std::sscanf(name.c_str(), "BM_Searchers/%d", &k) != 1 || k <= 1) continue;
-      const std::string what = "deals/s " + std::to_string(k) + " searchers / (" +
-                               std::to_string(k) + " x 1 searcher)";
+      const std::string what =
+          "deals/s " + std::to_string(k) + " searchers / (" + std::to_string(k) + " x 1 searcher)";
       if (name.ends_with(" deals/s")) ratio(what.c_str(), name, "BM_Searchers/1 deals/s", k);
       if (name.ends_with(" deals/cpu-s"))
         ratio(("CPU-time efficiency, " + std::to_string(k) + " searchers / 1").c_str(), name,

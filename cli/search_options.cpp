@@ -34,8 +34,7 @@ void AddSearchOptions(CLI::App& search, SearchOptions& o) {
       ->type_name("N");
   search.add_option("--efl", o.efl, Help(Setting::ComboBox4, "fewest folds of its best segment"))
       ->type_name("N");
-  search.add_option("--csi", o.csi, CsiHelp())
-      ->type_name("MARK");
+  search.add_option("--csi", o.csi, CsiHelp())->type_name("MARK");
   search
       .add_option("--pt-kind", o.ptKind,
                   "Power transit is: undefined, \"a card\" or \"at position\"")

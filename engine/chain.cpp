@@ -16,7 +16,9 @@ constexpr std::array<unsigned long long, kDeckSize> MakeFoldMasks() {
 }
 constexpr auto kFoldsWith = MakeFoldMasks();
 
-inline bool Folds(Card a, Card b) { return (kFoldsWith[a] >> b) & 1u; }
+inline bool Folds(Card a, Card b) {
+  return (kFoldsWith[a] >> b) & 1u;
+}
 
 }  // namespace
 
@@ -24,7 +26,9 @@ void InitChain(CardChain& chain) {
   for (int p = 1; p <= kDeckSize; ++p) chain[p] = static_cast<Card>(p - 1);
 }
 
-bool CanFold(const CardChain& chain, int i) { return Folds(chain[i - 1], chain[i + 1]); }
+bool CanFold(const CardChain& chain, int i) {
+  return Folds(chain[i - 1], chain[i + 1]);
+}
 
 void FoldChain(CardChain& chain, const CardChain& before, FoldTables& fold) {
   constexpr int kNone = 0;  // positions are 1-based, so 0 marks "no open segment"

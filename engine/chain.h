@@ -11,7 +11,7 @@ namespace velkor {
 // shift of a fixed size that only ever reads empty slots past the last card.
 class CardChain {
  public:
-  static constexpr int kShift = kDeckSize;           // bytes moved by one take-out
+  static constexpr int kShift = kDeckSize;               // bytes moved by one take-out
   static constexpr int kSlots = 1 + kDeckSize + kShift;  // the shift from position 36 stays inside
 
   CardChain() { pos_.fill(kNoCard); }

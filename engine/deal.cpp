@@ -48,7 +48,9 @@ class PlacingChain {
   std::array<std::uint8_t, kDeckSize> where_{};
 };
 
-bool IsWild(char ch) { return ch == '?'; }
+bool IsWild(char ch) {
+  return ch == '?';
+}
 
 }  // namespace
 
@@ -85,7 +87,8 @@ bool PlaceTaskCards(CardChain& chain, std::span<const TaskCard> rows, const Nota
   for (const TaskCard& row : rows) {
     if (IsWild(row.code[0]) || IsWild(row.code[1])) continue;
     const Card c = tables.DeckIndex(row.code);
-    if (c != kNoCard && !placing.Placed(c)) placing.MoveToTarget(placing.PositionOf(c), row.target + 1);
+    if (c != kNoCard && !placing.Placed(c))
+      placing.MoveToTarget(placing.PositionOf(c), row.target + 1);
   }
 
   // Wildcard pass, in table order.

@@ -33,14 +33,15 @@ std::optional<std::vector<LayoutTriple>> ParseLayoutLine(std::string_view line) 
 void CheckLayoutFits(const std::vector<LayoutTriple>& blocks, const TaskAnalysis& a,
                      const std::string& file, const std::string& where) {
   if (static_cast<int>(blocks.size()) != a.MaxBlock + 1)
-    throw IoError(file, where + " holds " + std::to_string(blocks.size()) + " blocks; the task has " +
-                            std::to_string(a.MaxBlock + 1));
+    throw IoError(file, where + " holds " + std::to_string(blocks.size()) +
+                            " blocks; the task has " + std::to_string(a.MaxBlock + 1));
   int end = 0;
   for (int j = 0; j <= a.MaxBlock; ++j) {
     const LayoutTriple& b = blocks[j];
     if (b.length != a.BlockLength(j))
       throw IoError(file, where + " gives block " + std::to_string(j) + " the length " +
-                              std::to_string(b.length) + " instead of " + std::to_string(a.BlockLength(j)));
+                              std::to_string(b.length) + " instead of " +
+                              std::to_string(a.BlockLength(j)));
     if (b.length == 0) continue;
     if (b.start < end || b.start + b.length > kDeckSize)
       throw IoError(file, where + " puts block " + std::to_string(j) +

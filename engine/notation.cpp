@@ -8,9 +8,12 @@ NotationTables::NotationTables(Notation n)
       suits_(n == Notation::Ru ? SuitsRu : SuitsEn) {
   rankOf_.fill(-1);
   suitOf_.fill(-1);
-  for (int r = 0; r < kRankCount; ++r) rankOf_[static_cast<unsigned char>(ranks_[r])] = static_cast<std::int8_t>(r);
-  for (int s = 0; s < kSuitCount; ++s) suitOf_[static_cast<unsigned char>(suits_[s])] = static_cast<std::int8_t>(s);
-  for (int t = 0; t < kDeckSize; ++t) deck_[t] = CardCode{ranks_[t % kRankCount], suits_[t / kRankCount]};
+  for (int r = 0; r < kRankCount; ++r)
+    rankOf_[static_cast<unsigned char>(ranks_[r])] = static_cast<std::int8_t>(r);
+  for (int s = 0; s < kSuitCount; ++s)
+    suitOf_[static_cast<unsigned char>(suits_[s])] = static_cast<std::int8_t>(s);
+  for (int t = 0; t < kDeckSize; ++t)
+    deck_[t] = CardCode{ranks_[t % kRankCount], suits_[t / kRankCount]};
 }
 
 Card NotationTables::DeckIndex(CardCode code) const {

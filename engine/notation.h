@@ -1,5 +1,6 @@
 #pragma once
-// Card notations Ru and En, their alphabets and deck tables. Card characters are Windows-1251 bytes.
+// Card notations Ru and En, their alphabets and deck tables. Card characters are Windows-1251
+// bytes.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -22,7 +23,7 @@ using Card = std::uint8_t;
 inline constexpr Card kNoCard = 0xFF;
 
 inline constexpr std::string_view RanksRu{"6789X\xC2\xC4\xCA\xD2", 9};  // 6 7 8 9 X В Д К Т
-inline constexpr std::string_view SuitsRu{"\xEF\xE1\xEA\xF7", 4};         // п б к ч
+inline constexpr std::string_view SuitsRu{"\xEF\xE1\xEA\xF7", 4};       // п б к ч
 inline constexpr std::string_view RanksEn{"6789XJQKA", 9};
 inline constexpr std::string_view SuitsEn{"sdch", 4};
 

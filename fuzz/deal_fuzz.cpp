@@ -39,8 +39,8 @@ void CheckFold(const CardChain& dealt) {
   const int left = RemainingCards(chain);
   FUZZ_CHECK(left >= 2 && left <= 36);
   for (int p = 1; p <= 36; ++p) FUZZ_CHECK(chain.Empty(p) == (p > left));  // compact
-  FUZZ_CHECK((CardSet(chain, 1, 36) & ~CardSet(dealt, 1, 36)) == 0);      // only dealt cards
-  FUZZ_CHECK(chain[left] == dealt[36]);                                   // the last card stays
+  FUZZ_CHECK((CardSet(chain, 1, 36) & ~CardSet(dealt, 1, 36)) == 0);       // only dealt cards
+  FUZZ_CHECK(chain[left] == dealt[36]);                                    // the last card stays
   int lengths = 0, folds = 0;
   for (int f = 1; f <= fold.SegCount; ++f) {
     lengths += fold.SegLen[f];

@@ -48,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i + 2 < size; i += 3) {
     const std::uint8_t op = data[i], a = data[i + 1], b = data[i + 2];
     switch (op % 8) {
-      case 0: case 1: case 2: case 3: {  // a click
+      case 0:
+      case 1:
+      case 2:
+      case 3: {  // a click
         const int button = 1 + a % kPaletteCount;
         if (!editor.Enabled(button)) {
           if (!(b & 1)) break;  // a disabled button cannot be clicked, but a replay passes it
@@ -57,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         editor.AddTaskCard(button);
         break;
       }
-      case 4: case 5: {  // a selection, then "delete selected"
+      case 4:
+      case 5: {  // a selection, then "delete selected"
         const int length = static_cast<int>(editor.Task().size());
         if (length == 0) break;
         const int start = 1 + a % length;

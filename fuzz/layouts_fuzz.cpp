@@ -1,9 +1,10 @@
 // Arbitrary task texts through the analysis, the refusals, the build and the draw of layouts.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/engine.h"
 #include "engine/errors.h"
@@ -13,7 +14,8 @@ namespace {
 
 const std::filesystem::path& ScratchFile() {
   static const std::filesystem::path file = [] {
-    auto dir = std::filesystem::temp_directory_path() / ("velkor-fuzz-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("velkor-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir / "variants";
   }();

@@ -143,9 +143,12 @@ StatThresholds ThresholdsOf(const FrontEnd& frontEnd) {
 
 FilterShares SharesOf(const StatCounts& c, const StatThresholds& t) {
   FilterShares s;
-  if (t.lf) s.lf = Share(c.results, c.f.size(), [&](int v) { return v <= *t.lf; }, c.f.data());
+  if (t.lf)
+    s.lf = Share(
+        c.results, c.f.size(), [&](int v) { return v <= *t.lf; }, c.f.data());
   if (t.efl)
-    s.efl = Share(c.results, c.efl.size(), [&](int v) { return v >= *t.efl; }, c.efl.data());
+    s.efl = Share(
+        c.results, c.efl.size(), [&](int v) { return v >= *t.efl; }, c.efl.data());
   if (t.csiYes)
     s.csi = Share(
         c.results, c.csi.size(), [&](int p) { return YesCount(p) >= *t.csiYes; }, c.csi.data());
@@ -153,13 +156,13 @@ FilterShares SharesOf(const StatCounts& c, const StatThresholds& t) {
 }
 
 std::string RateText(const char* what, std::uint64_t hits, std::uint64_t trials, bool exact) {
-  if (trials == 0) return std::string("no deals yet: the share of deals that ") + what +
-                          " shows after the first step";
+  if (trials == 0)
+    return std::string("no deals yet: the share of deals that ") + what +
+           " shows after the first step";
   const RateInterval r = WilsonInterval(hits, trials);
   std::string text = Fixed3(100 * r.rate) + " % of deals " + what;
   text += exact ? " (exact)"
-                : " (95 %: " + Fixed3(100 * r.low) + "\u2013" + Fixed3(100 * r.high) +
-                      " %)";
+                : " (95 %: " + Fixed3(100 * r.low) + "\u2013" + Fixed3(100 * r.high) + " %)";
   if (hits == 0) return text + ", none in " + std::to_string(trials);
   const auto oneIn = static_cast<unsigned long long>(
       std::llround(static_cast<double>(trials) / static_cast<double>(hits)));
@@ -201,21 +204,44 @@ std::string StatisticsJson(const StatSnapshot& s, const StatThresholds& t) {
   }
   csi += "}";
   return "{\n"
-         "  \"deals\": " + std::to_string(c.deals) + ",\n"
-         "  \"results\": " + std::to_string(c.results) + ",\n"
-         "  \"filter_deals\": " + std::to_string(c.filterDeals) + ",\n"
-         "  \"passed\": " + std::to_string(c.passed) + ",\n"
-         "  \"one_layout\": " + (s.oneLayout ? "true" : "false") + ",\n"
-         "  \"exact\": " + (s.exact ? "true" : "false") + ",\n"
-         "  \"result_rate\": " + JsonRate(c.results, c.deals, s.exact) + ",\n"
-         "  \"passed_rate\": " + JsonRate(c.passed, c.filterDeals, s.exact) + ",\n"
+         "  \"deals\": " +
+         std::to_string(c.deals) +
+         ",\n"
+         "  \"results\": " +
+         std::to_string(c.results) +
+         ",\n"
+         "  \"filter_deals\": " +
+         std::to_string(c.filterDeals) +
+         ",\n"
+         "  \"passed\": " +
+         std::to_string(c.passed) +
+         ",\n"
+         "  \"one_layout\": " +
+         (s.oneLayout ? "true" : "false") +
+         ",\n"
+         "  \"exact\": " +
+         (s.exact ? "true" : "false") +
+         ",\n"
+         "  \"result_rate\": " +
+         JsonRate(c.results, c.deals, s.exact) +
+         ",\n"
+         "  \"passed_rate\": " +
+         JsonRate(c.passed, c.filterDeals, s.exact) +
+         ",\n"
          "  \"histograms\": {\n"
-         "    \"F\": " + JsonArray(c.f) + ",\n"
-         "    \"EFL\": " + JsonArray(c.efl) + ",\n"
-         "    \"CSI\": " + csi + "\n"
+         "    \"F\": " +
+         JsonArray(c.f) +
+         ",\n"
+         "    \"EFL\": " +
+         JsonArray(c.efl) +
+         ",\n"
+         "    \"CSI\": " +
+         csi +
+         "\n"
          "  },\n"
-         "  \"filters\": {" + JsonShare("lf", t.lf, shares.lf) + ", " +
-         JsonShare("efl", t.efl, shares.efl) + ", " + JsonShare("csi", t.csiYes, shares.csi) +
+         "  \"filters\": {" +
+         JsonShare("lf", t.lf, shares.lf) + ", " + JsonShare("efl", t.efl, shares.efl) + ", " +
+         JsonShare("csi", t.csiYes, shares.csi) +
          "}\n"
          "}\n";
 }

@@ -28,8 +28,8 @@ int CsiPattern(const FoldTables& fold);
 using Histogram = std::array<std::uint64_t, kHistogramBins>;
 
 struct StatCounts {
-  std::uint64_t deals = 0;    // as CN counts them, but never cleared with the lists
-  std::uint64_t results = 0;  // results among those deals
+  std::uint64_t deals = 0;        // as CN counts them, but never cleared with the lists
+  std::uint64_t results = 0;      // results among those deals
   std::uint64_t filterDeals = 0;  // deals since the filter settings last changed
   std::uint64_t passed = 0;       // results among them that passed every test
   Histogram f{};

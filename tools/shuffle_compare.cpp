@@ -60,8 +60,9 @@ Counts Run(Shuffle shuffle, std::uint64_t deals, int threads, std::uint64_t seed
   for (int t = 0; t < threads; ++t) {
     const std::uint64_t share = deals / threads + (static_cast<std::uint64_t>(t) < deals % threads);
     // Every thread of both shuffles its own stream.
-    const std::uint64_t s = seed + (2 * static_cast<std::uint64_t>(t) + (shuffle == Shuffle::Swaps)) *
-                                       0x9E3779B97F4A7C15ull;
+    const std::uint64_t s =
+        seed +
+        (2 * static_cast<std::uint64_t>(t) + (shuffle == Shuffle::Swaps)) * 0x9E3779B97F4A7C15ull;
     pool.emplace_back(Deal, shuffle, share, s, std::ref(part[static_cast<std::size_t>(t)]));
   }
   for (std::thread& t : pool) t.join();
@@ -110,9 +111,11 @@ struct ChiSquare {
 // Homogeneity of two histograms over the same bins. Neighbouring bins are pooled until every
 // expected count is at least 5, so that the chi-square approximation holds.
 template <std::size_t N>
-ChiSquare Homogeneity(const std::array<std::uint64_t, N>& a, const std::array<std::uint64_t, N>& b) {
+ChiSquare Homogeneity(const std::array<std::uint64_t, N>& a,
+                      const std::array<std::uint64_t, N>& b) {
   double totalA = 0, totalB = 0;
-  for (std::size_t i = 0; i < N; ++i) totalA += static_cast<double>(a[i]), totalB += static_cast<double>(b[i]);
+  for (std::size_t i = 0; i < N; ++i)
+    totalA += static_cast<double>(a[i]), totalB += static_cast<double>(b[i]);
   const double total = totalA + totalB;
   if (totalA == 0 || totalB == 0) return {};
   const double need = 5.0 * total / std::min(totalA, totalB);  // column total for 5 expected
@@ -143,11 +146,13 @@ ChiSquare Homogeneity(const std::array<std::uint64_t, N>& a, const std::array<st
 }
 
 // Two-sided p-value of the difference of two rates (pooled two-proportion z-test).
-double RateDifferenceP(std::uint64_t hitsA, std::uint64_t nA, std::uint64_t hitsB, std::uint64_t nB) {
+double RateDifferenceP(std::uint64_t hitsA, std::uint64_t nA, std::uint64_t hitsB,
+                       std::uint64_t nB) {
   const double pa = static_cast<double>(hitsA) / static_cast<double>(nA);
   const double pb = static_cast<double>(hitsB) / static_cast<double>(nB);
   const double pool = static_cast<double>(hitsA + hitsB) / static_cast<double>(nA + nB);
-  const double se = std::sqrt(pool * (1 - pool) * (1.0 / static_cast<double>(nA) + 1.0 / static_cast<double>(nB)));
+  const double se = std::sqrt(pool * (1 - pool) *
+                              (1.0 / static_cast<double>(nA) + 1.0 / static_cast<double>(nB)));
   return se > 0 ? std::erfc(std::abs(pa - pb) / se / std::sqrt(2.0)) : 1.0;
 }
 
@@ -189,8 +194,8 @@ int main(int argc, char** argv) {
   }
   const std::uint64_t deals = argc > 1 ? Number(argv[1], "DEALS") : 10'000'000;
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const int threads =
-      static_cast<int>(std::min<std::uint64_t>(argc > 2 ? Number(argv[2], "THREADS") : cores, 1024));
+  const int threads = static_cast<int>(
+      std::min<std::uint64_t>(argc > 2 ? Number(argv[2], "THREADS") : cores, 1024));
   const std::uint64_t seed = argc > 3 ? Number(argv[3], "SEED") : 1;
 
   double uniformSeconds = 0, swapsSeconds = 0;
@@ -198,7 +203,8 @@ int main(int argc, char** argv) {
   const Counts swaps = Run(Shuffle::Swaps, deals, threads, seed, swapsSeconds);
 
   std::printf("task \"** \", %llu deals per shuffle, %d threads, seed %llu\n\n",
-              static_cast<unsigned long long>(deals), threads, static_cast<unsigned long long>(seed));
+              static_cast<unsigned long long>(deals), threads,
+              static_cast<unsigned long long>(seed));
   std::printf("%-8s %12s %10s %12s   %-20s %12s %10s\n", "shuffle", "deals", "results",
               "per million", "95 % interval", "deals/s", "results/s");
   PrintRate("uniform", uniform, uniformSeconds);

@@ -68,7 +68,8 @@ int main(int argc, char* argv[]) {
     results += found >= lastFound && tried >= lastTried ? found - lastFound : found;
     lastTried = tried;
     lastFound = found;
-    if (steps++ > 0) longestGapUs = std::max<std::int64_t>(longestGapUs, sinceStep.nsecsElapsed() / 1000);
+    if (steps++ > 0)
+      longestGapUs = std::max<std::int64_t>(longestGapUs, sinceStep.nsecsElapsed() / 1000);
     sinceStep.start();
   });
 
@@ -93,13 +94,14 @@ int main(int argc, char* argv[]) {
   app.exec();
 
   const double elapsed = static_cast<double>(clock.elapsed()) / 1000.0;
-  std::printf("soak: %.0f s, %lld steps, %lld deals (%.0f/s), %lld results, longest gap between "
-              "steps %.1f ms, peak memory %ld KiB, memory at 1 min %ld KiB, at the end %ld KiB, "
-              "%d errors\n",
-              elapsed, static_cast<long long>(steps), static_cast<long long>(deals),
-              static_cast<double>(deals) / elapsed, static_cast<long long>(results),
-              static_cast<double>(longestGapUs) / 1000.0, StatusKiB("VmHWM:"), rssAtMinute,
-              StatusKiB("VmRSS:"), dialogs.errors);
+  std::printf(
+      "soak: %.0f s, %lld steps, %lld deals (%.0f/s), %lld results, longest gap between "
+      "steps %.1f ms, peak memory %ld KiB, memory at 1 min %ld KiB, at the end %ld KiB, "
+      "%d errors\n",
+      elapsed, static_cast<long long>(steps), static_cast<long long>(deals),
+      static_cast<double>(deals) / elapsed, static_cast<long long>(results),
+      static_cast<double>(longestGapUs) / 1000.0, StatusKiB("VmHWM:"), rssAtMinute,
+      StatusKiB("VmRSS:"), dialogs.errors);
   window.close();
   return dialogs.errors == 0 && results > 0 ? 0 : 1;
 }

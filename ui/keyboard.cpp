@@ -106,8 +106,8 @@ void TForm1::MarkThresholds() {
     return ParseWholeNumber(ToCp1251(box->currentText())).has_value();
   };
   for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox4}) MarkNotWholeNumber(box, !whole(box));
-  const bool position = PowerTransitKindOf(ComboBox5->currentText().toStdString()) ==
-                        PowerTransitKind::Position;
+  const bool position =
+      PowerTransitKindOf(ComboBox5->currentText().toStdString()) == PowerTransitKind::Position;
   MarkNotWholeNumber(ComboBox6, position && !whole(ComboBox6));
 }
 

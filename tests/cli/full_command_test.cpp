@@ -99,8 +99,8 @@ TEST_F(FullSearchTest, StatisticsFileMarksTheWholeEnumerationExact) {
     bool exact;
   };
   for (const Row& row : {Row{{}, true}, Row{{"--steps", "2"}, false}}) {
-    std::vector<std::string> args{"search", TaskWith(kAnyTail), "--gm", "Full", "--threads", "2",
-                                  "--print", "none", "--stats", "full.json"};
+    std::vector<std::string> args{"search", TaskWith(kAnyTail), "--gm", "Full",    "--threads",
+                                  "2",      "--print",          "none", "--stats", "full.json"};
     args.insert(args.end(), row.extra.begin(), row.extra.end());
     const CliRun r = cli.Run(args);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -110,7 +110,8 @@ TEST_F(FullSearchTest, StatisticsFileMarksTheWholeEnumerationExact) {
     if (row.exact) {
       EXPECT_NE(json.find("\"deals\": 40320,"), std::string::npos) << json;
     }
-    EXPECT_EQ(json.find("\"one_layout\": true"), std::string::npos) << "every layout takes its turn";
+    EXPECT_EQ(json.find("\"one_layout\": true"), std::string::npos)
+        << "every layout takes its turn";
     // The rate's bounds: equal to it when exact, around it when not.
     const std::size_t at = json.find("\"result_rate\"");
     ASSERT_NE(at, std::string::npos);
@@ -118,8 +119,7 @@ TEST_F(FullSearchTest, StatisticsFileMarksTheWholeEnumerationExact) {
       const std::size_t k = json.find(key, at);
       return std::stod(json.substr(k + std::string(key).size()));
     };
-    const double rate = value("\"rate\": "), low = value("\"low\": "),
-                 high = value("\"high\": ");
+    const double rate = value("\"rate\": "), low = value("\"low\": "), high = value("\"high\": ");
     EXPECT_GE(rate, low);
     EXPECT_EQ(low == rate && high == rate, row.exact) << json;
     if (!row.exact) {

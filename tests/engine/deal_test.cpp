@@ -1,9 +1,10 @@
+#include "engine/deal.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "engine/deal.h"
 #include "tests/engine/test_support.h"
 
 namespace velkor {
@@ -37,10 +38,12 @@ TEST(ShuffleChainTest, SeededShufflesAreTheWrittenOutChains) {
     std::uint64_t seed;
     const char* chain;
   } rows[] = {
-      {1, "8d Ac Qc 9s 8s Qh Qd 8h 7c Kh 7s 6c Ah Xd 7h Js 9c Xs As Kd Jc Xh 9d 7d Jh 6s Ad 6d Ks Jd "
-          "6h 9h Qs Kc 8c Xc"},
-      {5, "Ks Qc 6s Ad 7d 9c 8c 6d Kd 8h Jc Qd Jh 7s 6h Xh Qs Qh Xc 9h 8d Ah 6c Xs 9s 8s 9d As Xd 7c "
-          "Jd Ac Js 7h Kc Kh"},
+      {1,
+       "8d Ac Qc 9s 8s Qh Qd 8h 7c Kh 7s 6c Ah Xd 7h Js 9c Xs As Kd Jc Xh 9d 7d Jh 6s Ad 6d Ks Jd "
+       "6h 9h Qs Kc 8c Xc"},
+      {5,
+       "Ks Qc 6s Ad 7d 9c 8c 6d Kd 8h Jc Qd Jh 7s 6h Xh Qs Qh Xc 9h 8d Ah 6c Xs 9s 8s 9d As Xd 7c "
+       "Jd Ac Js 7h Kc Kh"},
   };
   for (const auto& row : rows) {
     const CardChain chain = Shuffled(row.seed);
@@ -60,7 +63,8 @@ TEST(ShuffleChainTest, TakesTwoDrawsForEachOfAThousandSwaps) {
 
 TEST(PlaceTaskCardsTest, FixedThenRankThenSuitRowsTakeTheirTargets) {
   // Тб to 0, 6? to 5, ?п to 35; the six is drawn among the unplaced sixes by chain position.
-  const std::vector<TaskCard> rows{{kAceDiamondsRu, 0, 0, 0}, {kSixAnyRu, 1, 0, 5}, {kAnySpadeRu, 2, 0, 35}};
+  const std::vector<TaskCard> rows{
+      {kAceDiamondsRu, 0, 0, 0}, {kSixAnyRu, 1, 0, 5}, {kAnySpadeRu, 2, 0, 35}};
   for (std::uint64_t seed = 1; seed <= 50; ++seed) {
     CardChain chain = Shuffled(seed);
     CardChain expected = chain;
@@ -74,7 +78,8 @@ TEST(PlaceTaskCardsTest, FixedThenRankThenSuitRowsTakeTheirTargets) {
     std::swap(expected[sixes[twin.Draw(4)]], expected[6]);
     std::vector<int> spades;
     for (int r = 0; r < 9; ++r)
-      if (expected[6] != r && expected[1] != r) spades.push_back(PositionOf(expected, static_cast<Card>(r)));
+      if (expected[6] != r && expected[1] != r)
+        spades.push_back(PositionOf(expected, static_cast<Card>(r)));
     std::sort(spades.begin(), spades.end());
     std::swap(expected[spades[twin.Draw(static_cast<std::uint32_t>(spades.size()))]], expected[36]);
 
@@ -90,7 +95,8 @@ TEST(PlaceTaskCardsTest, FixedThenRankThenSuitRowsTakeTheirTargets) {
 }
 
 TEST(PlaceTaskCardsTest, FixedAndAnyCardRowsDrawNothing) {
-  const std::vector<TaskCard> rows{{{'A', 'd'}, 0, 0, 3}, {{'?', '?'}, 0, 1, 4}, {{'6', 's'}, 0, 2, 5}};
+  const std::vector<TaskCard> rows{
+      {{'A', 'd'}, 0, 0, 3}, {{'?', '?'}, 0, 1, 4}, {{'6', 's'}, 0, 2, 5}};
   CardChain chain = Shuffled(3);
   Random random(9), twin(9);
   PlacedFlags flags{};
@@ -170,10 +176,11 @@ TEST(PlaceTaskCardsTest, GreedyWildcardsSometimesRunOutAndSaySo) {
       allMatch &= row.code[0] == '?' ? have[1] == row.code[1] : have[0] == row.code[0];
     }
     EXPECT_EQ(fits, allMatch) << "seed " << seed;
-    for (int k = 0; k < 8; ++k) EXPECT_EQ(kEn.Code(chain[k + 1])[1], 's');  // served rows keep their cards
+    for (int k = 0; k < 8; ++k)
+      EXPECT_EQ(kEn.Code(chain[k + 1])[1], 's');  // served rows keep their cards
     fitted += fits;
   }
-  EXPECT_GT(fitted, 10);   // about one deal in nine
+  EXPECT_GT(fitted, 10);  // about one deal in nine
   EXPECT_LT(fitted, 80);
 }
 

@@ -40,7 +40,8 @@ CardChain RandomChain(Kind kind, Random& r) {
   }
   ShuffleDeck(chain, r);
   if (kind == Kind::DeckPrefix)
-    for (int p = 1 + static_cast<int>(r.Draw(kDeckSize + 1)); p <= kDeckSize; ++p) chain[p] = kNoCard;
+    for (int p = 1 + static_cast<int>(r.Draw(kDeckSize + 1)); p <= kDeckSize; ++p)
+      chain[p] = kNoCard;
   return chain;
 }
 
@@ -80,13 +81,13 @@ TEST_P(FoldAgainstReferenceTest, SameChainTablesAndFlags) {
   EXPECT_GE(deepest, 6);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RandomChains, FoldAgainstReferenceTest,
-    ::testing::Values(DiffCase{"ShuffledDecks", Kind::Deck, 40000, 1},
-                      DiffCase{"DeckPrefixes", Kind::DeckPrefix, 20000, 2},
-                      DiffCase{"FewRanksAndSuits", Kind::FewCards, 20000, 3},
-                      DiffCase{"BeforeDiffersFromDealt", Kind::OtherBefore, 20000, 4}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(RandomChains, FoldAgainstReferenceTest,
+                         ::testing::Values(DiffCase{"ShuffledDecks", Kind::Deck, 40000, 1},
+                                           DiffCase{"DeckPrefixes", Kind::DeckPrefix, 20000, 2},
+                                           DiffCase{"FewRanksAndSuits", Kind::FewCards, 20000, 3},
+                                           DiffCase{"BeforeDiffersFromDealt", Kind::OtherBefore,
+                                                    20000, 4}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace velkor

@@ -63,26 +63,42 @@ TEST_P(FoldChainTest, SegmentsCsiAndRemainingCards) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, FoldChainTest,
     ::testing::Values(
-        FoldCase{"EightCards", "Jd Kd Kh 9h Xc Qh 6c Qd", {6, 1, 1}, {4, 0, -2}, "Qh 6c Qd", "YYn",
+        FoldCase{"EightCards",
+                 "Jd Kd Kh 9h Xc Qh 6c Qd",
+                 {6, 1, 1},
+                 {4, 0, -2},
+                 "Qh 6c Qd",
+                 "YYn",
                  "6c Qd"},
         FoldCase{"FirstCardTakenOut", "6s Xd 7s Kh", {3}, {2}, "7s", "nnn", "Xd 7s Kh"},
-        FoldCase{"SecondFoldAtTwoOpensNewSegment", "6s Xd 7s Xh Kc", {3, 1}, {2, 0}, "7s Xh", "nnn",
+        FoldCase{"SecondFoldAtTwoOpensNewSegment",
+                 "6s Xd 7s Xh Kc",
+                 {3, 1},
+                 {2, 0},
+                 "7s Xh",
+                 "nnn",
                  "7s Xh Kc"},
         // The fold at 4 takes out 8h, which gives position 2 new neighbours (7s/Ks): the scan
         // must go back to 2, where they fold inside the open segment.
-        FoldCase{"FoldAtFourLetsTwoFold", "7s Jd 8h Ks 8c Ah", {5}, {3}, "8c", "nnn",
-                 "Jd Ks 8c Ah"},
+        FoldCase{
+            "FoldAtFourLetsTwoFold", "7s Jd 8h Ks 8c Ah", {5}, {3}, "8c", "nnn", "Jd Ks 8c Ah"},
         FoldCase{"NothingFolds",
                  "7s Ks Xh 7c Ad 6h Kc Xs Jd 8d As 9c Qc Xd Js 6s 9d Kh 6c Xc Qs 7h Jh Ac Kd 8s Ah "
                  "Qh 9s 6d Qd 8h 9h Jc 8c 7d",
-                 {}, {}, "", "YYY",
+                 {},
+                 {},
+                 "",
+                 "YYY",
                  "7s Ks Xh 7c Ad 6h Kc Xs Jd 8d As 9c Qc Xd Js 6s 9d Kh 6c Xc Qs 7h Jh Ac Kd 8s Ah "
                  "Qh 9s 6d Qd 8h 9h Jc 8c 7d"},
         FoldCase{"WholeDeckDownToTwo",
                  "Xd Jc As Qs Jh Kh Ac 8c Xh 9h 8s Ad 7c 9c Js Qd 9d 6d Jd Kd 7s 6c 8d Qc Qh 7d Ah "
                  "6s Kc 6h Ks 7h Xc 9s 8h Xs",
-                 {18, 1, 1, 4, 3, 3, 1, 1, 4}, {16, -2, 0, -1, 0, 0, -2, -1, -8},
-                 "6d Jd Kd Qc Ah 6h Ks 7h Xs", "YYY", "8h Xs"}),
+                 {18, 1, 1, 4, 3, 3, 1, 1, 4},
+                 {16, -2, 0, -1, 0, 0, -2, -1, -8},
+                 "6d Jd Kd Qc Ah 6h Ks 7h Xs",
+                 "YYY",
+                 "8h Xs"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(FoldChainTest, TwoCardsStopAtOnceAndKeepTheFlags) {

@@ -1,14 +1,15 @@
+#include "engine/layouts.h"
+
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <functional>
 #include <set>
 #include <sstream>
-#include <sys/resource.h>
 
 #include "engine/errors.h"
 #include "engine/layout_line.h"
-#include "engine/layouts.h"
 #include "tests/engine/test_support.h"
 
 namespace velkor {
@@ -105,34 +106,54 @@ std::string Cards(int n) {
 INSTANTIATE_TEST_SUITE_P(
     Tasks, VariantsFileTest,
     ::testing::Values(
-        FileCase{"ThirtySixSlots", Cards(36), [] { return std::vector<std::string>{"0 0 36 "}; }, 36, 0},
-        FileCase{"GapAtTheEnd", TB " " P7 " ** ", [] { return std::vector<std::string>{"0 0 2 1 2 0 "}; }, 34, 0},
-        FileCase{"GapAtTheStart", "** " TB " " P7 " ", [] { return std::vector<std::string>{"0 0 0 1 34 2 "}; }, 2, 0},
+        FileCase{"ThirtySixSlots", Cards(36), [] { return std::vector<std::string>{"0 0 36 "}; },
+                 36, 0},
+        FileCase{"GapAtTheEnd", TB " " P7 " ** ",
+                 [] { return std::vector<std::string>{"0 0 2 1 2 0 "}; }, 34, 0},
+        FileCase{"GapAtTheStart", "** " TB " " P7 " ",
+                 [] { return std::vector<std::string>{"0 0 0 1 34 2 "}; }, 2, 0},
         FileCase{"GapAlone", "** ", [] { return std::vector<std::string>{"0 0 0 1 0 0 "}; }, 36, 0},
         FileCase{"ThirtySixCardsAndAGap", Cards(36) + "** ",
                  [] { return std::vector<std::string>{"0 0 36 1 36 0 "}; }, 0, 0},
         FileCase{"CardBetweenGaps", "** " TB " ** ",
-                 [] { return Numbered(1, 36, [](int k) { return "0 0 0 1 " + std::to_string(k - 1) + " 1 2 1 0 "; }); },
+                 [] {
+                   return Numbered(1, 36, [](int k) {
+                     return "0 0 0 1 " + std::to_string(k - 1) + " 1 2 1 0 ";
+                   });
+                 },
                  35, 35},
         FileCase{"GapCardGapCard", "** " TB " ** " P7 " ",
-                 [] { return Numbered(1, 35, [](int k) { return "0 0 0 1 " + std::to_string(k - 1) + " 1 2 35 1 "; }); },
+                 [] {
+                   return Numbered(1, 35, [](int k) {
+                     return "0 0 0 1 " + std::to_string(k - 1) + " 1 2 35 1 ";
+                   });
+                 },
                  1, 1},
         FileCase{"ThreeBlocks", TB " ** " P7 " ** " KK " ",
-                 [] { return Numbered(1, 34, [](int k) { return "0 0 1 1 " + std::to_string(k) + " 1 2 35 1 "; }); },
+                 [] {
+                   return Numbered(
+                       1, 34, [](int k) { return "0 0 1 1 " + std::to_string(k) + " 1 2 35 1 "; });
+                 },
                  1, 1},
         FileCase{"FourCardsThreeGaps", kFour,
                  [] {
                    std::vector<std::string> v;
                    for (int s1 = 1; s1 <= 33; ++s1)
                      for (int s2 = s1 + 1; s2 <= 34; ++s2)
-                       v.push_back("0 0 1 1 " + std::to_string(s1) + " 1 2 " + std::to_string(s2) + " 1 3 35 1 ");
+                       v.push_back("0 0 1 1 " + std::to_string(s1) + " 1 2 " + std::to_string(s2) +
+                                   " 1 3 35 1 ");
                    return v;
                  },
                  1, 1},
         // Adjacent gaps: the empty block keeps its packed start, the rest is the one-gap task.
-        FileCase{"AdjacentGaps", TB " ** ** " P7 " ", [] { return std::vector<std::string>{"0 0 1 1 1 0 2 35 1 "}; }, 1, 0},
+        FileCase{"AdjacentGaps", TB " ** ** " P7 " ",
+                 [] { return std::vector<std::string>{"0 0 1 1 1 0 2 35 1 "}; }, 1, 0},
         FileCase{"AdjacentGapsBeforeAMovableCard", "** ** " TB " ** ",
-                 [] { return Numbered(1, 36, [](int k) { return "0 0 0 1 0 0 2 " + std::to_string(k - 1) + " 1 3 1 0 "; }); },
+                 [] {
+                   return Numbered(1, 36, [](int k) {
+                     return "0 0 0 1 0 0 2 " + std::to_string(k - 1) + " 1 3 1 0 ";
+                   });
+                 },
                  35, 35}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -289,7 +310,8 @@ TEST_F(LayoutsTest, WriteErrorRemovesTheHalfWrittenFile) {
     Build(kFour);  // about 15 KB
     FAIL() << "the write did not fail";
   } catch (const IoError& e) {
-    EXPECT_NE(std::string(e.what()).find("variants\": cannot be written"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("variants\": cannot be written"), std::string::npos)
+        << e.what();
   }
   setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_EQ(progress.calls, "show range close ");
@@ -334,7 +356,8 @@ TEST_F(LayoutsTest, FileRemovedBeforeTheDrawIsAnError) {
     layouts.PickVariant(random);
     FAIL() << "drew from a missing file";
   } catch (const IoError& e) {
-    EXPECT_NE(std::string(e.what()).find("variants\": cannot be opened"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("variants\": cannot be opened"), std::string::npos)
+        << e.what();
   }
   EXPECT_EQ(Targets(), before);
 }
@@ -350,16 +373,16 @@ TEST_P(MalformedLineTest, IsAnErrorAndKeepsTheTargets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, MalformedLineTest,
-                         ::testing::Values("0 0 0 1 x 1 2 1 0 \r\n",    // not a number
-                                           "0 0 0 2 5 1 2 1 0 \r\n",    // wrong block number
-                                           "0 0 0 1 36 1 2 1 0 \r\n",   // card outside the chain
-                                           "0 0 0 1 5 1 \r\n",          // a block missing
+                         ::testing::Values("0 0 0 1 x 1 2 1 0 \r\n",   // not a number
+                                           "0 0 0 2 5 1 2 1 0 \r\n",   // wrong block number
+                                           "0 0 0 1 36 1 2 1 0 \r\n",  // card outside the chain
+                                           "0 0 0 1 5 1 \r\n",         // a block missing
                                            "0 0 0 1 5 1 2 1 0 3 1 0 \r\n",  // a block too many
-                                           "0 0 0 1 5 2 2 1 0 \r\n",    // wrong length
-                                           "0 0 0 1 -5 1 2 1 0 \r\n",   // a sign
-                                           "0 0 0 1 5 1 2 1\r\n",       // a triple cut short
-                                           "\r\n",                      // empty
-                                           ""));                        // no line at all
+                                           "0 0 0 1 5 2 2 1 0 \r\n",        // wrong length
+                                           "0 0 0 1 -5 1 2 1 0 \r\n",       // a sign
+                                           "0 0 0 1 5 1 2 1\r\n",           // a triple cut short
+                                           "\r\n",                          // empty
+                                           ""));                            // no line at all
 
 }  // namespace
 }  // namespace velkor

@@ -17,7 +17,8 @@ TEST(ShuffleUniformTest, SwapsEachPositionFromTheTopWithOneBelowOrItself) {
   ShuffleUniform(chain, random);
   CardChain expected;
   InitChain(expected);
-  for (int p = 36; p >= 2; --p) std::swap(expected[p], expected[1 + static_cast<int>(twin.Draw(p))]);
+  for (int p = 36; p >= 2; --p)
+    std::swap(expected[p], expected[1 + static_cast<int>(twin.Draw(p))]);
   EXPECT_EQ(chain, expected);
   EXPECT_TRUE(testing::IsPermutation(chain));
   EXPECT_EQ(random.Draw(1u << 30), twin.Draw(1u << 30)) << "exactly 35 draws";
@@ -29,10 +30,12 @@ TEST(ShuffleUniformTest, SeededShufflesAreTheWrittenOutChains) {
     std::uint64_t seed;
     const char* chain;
   } rows[] = {
-      {1, "Ac 8h Kh Js 8c 6s 9h Ah 9c Ks Kc 7d 7c 9d Qd Jc Qh Xs 6h Jd As Qs Xh Xd 9s 7h 6c Kd 8d Xc "
-          "Jh 7s Ad 6d Qc 8s"},
-      {5, "9c 6s Qc 7s Qd Js 6h 6d Xh Xs Ah Xc 8h 9s Jd Kc 6c Qh Qs 8s Kd As 8d 9d Jh Ks Xd Ad Jc Ac "
-          "8c 9h 7c Kh 7d 7h"},
+      {1,
+       "Ac 8h Kh Js 8c 6s 9h Ah 9c Ks Kc 7d 7c 9d Qd Jc Qh Xs 6h Jd As Qs Xh Xd 9s 7h 6c Kd 8d Xc "
+       "Jh 7s Ad 6d Qc 8s"},
+      {5,
+       "9c 6s Qc 7s Qd Js 6h 6d Xh Xs Ah Xc 8h 9s Jd Kc 6c Qh Qs 8s Kd As 8d 9d Jh Ks Xd Ad Jc Ac "
+       "8c 9h 7c Kh 7d 7h"},
   };
   for (const auto& row : rows) {
     CardChain chain;
@@ -107,7 +110,8 @@ TEST_P(ShuffleUniformityTest, EveryCardAtEveryPositionAndOneFixedPointOnAverage)
 INSTANTIATE_TEST_SUITE_P(Shuffles, ShuffleUniformityTest,
                          ::testing::Values(UniformityCase{"Uniform", &ShuffleUniform, true},
                                            UniformityCase{"SattoloRejected", &Sattolo, false},
-                                           UniformityCase{"SwapWithAnyRejected", &SwapWithAny, false}),
+                                           UniformityCase{"SwapWithAnyRejected", &SwapWithAny,
+                                                          false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -1,9 +1,10 @@
+#include "engine/task_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/errors.h"
-#include "engine/task_text.h"
 #include "tests/engine/test_support.h"
 
 namespace velkor {
@@ -17,8 +18,9 @@ std::string Slots(int count, const std::string& code) {
 
 TEST(TaskLengthTest, SlotsOrThirtySixWithAGap) {
   const std::pair<std::string, int> cases[] = {
-      {"", 0}, {"6\xEF ", 1}, {"6\xEF", 0}, {TB " 6? " QP " ", 3}, {"** ", 36}, {TB " 6? ** ", 36},
-      {Slots(35, "??"), 35}, {Slots(36, "??"), 36}, {TB " 6? *", 2}};
+      {"", 0},        {"6\xEF ", 1},      {"6\xEF", 0},          {TB " 6? " QP " ", 3},
+      {"** ", 36},    {TB " 6? ** ", 36}, {Slots(35, "??"), 35}, {Slots(36, "??"), 36},
+      {TB " 6? *", 2}};
   for (const auto& [task, length] : cases) EXPECT_EQ(TaskLength(task), length) << task;
 }
 
@@ -52,7 +54,7 @@ TEST(CountLayoutsTest, BinomialOfFreePlacesOverGaps) {
       {TB " ** " P7 " ** " KK " ", 34},
       {TB " ** " P7 " ** " KK " ** " TCH " ", 561},
       {TB " ** " P7 " ** " KK " ** " TCH " ** 6\xEF ** 8\xE1 ** 9\xEA ", 278256},
-      {TB " ** ** " P7 " ", 1},         // adjacent gaps count as one
+      {TB " ** ** " P7 " ", 1},  // adjacent gaps count as one
       {"** ** " TB " ** ", 36},
   };
   for (const auto& [task, count] : cases) EXPECT_EQ(CountLayouts(AnalyseTask(task)), count) << task;
@@ -97,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"CardTwice", TB " ** " TB " ", "\"" TB "\" stands twice"},
                       RefusedCase{"FiveSixes", Slots(5, "6?") + "** ", "\"6?\""},
                       RefusedCase{"TenSpades", Slots(10, QP) + "** ", "\"" QP "\""},
-                      RefusedCase{"SpadesAgainstSixes", Slots(9, QP) + Slots(4, "6?") + "** ", "no deal can fit"},
+                      RefusedCase{"SpadesAgainstSixes", Slots(9, QP) + Slots(4, "6?") + "** ",
+                                  "no deal can fit"},
                       RefusedCase{"OtherNotation", "Ad ** ", "\"Ad\" is no card"},
                       RefusedCase{"BrokenCode", "6* ** ", "\"6*\""},
                       RefusedCase{"TooManyLayouts", ManyGaps(20), "block layouts"}),
@@ -106,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CheckTaskTest, AcceptsTasksThatADealCanFit) {
   const std::string ok[] = {"** ", Slots(36, "??"), Slots(8, QP) + Slots(3, "6?") + "** ",
                             Slots(9, QP) + Slots(3, "7?") + "** ", TB " ** " KK " 6? ?\xE1 "};
-  for (const std::string& task : ok) EXPECT_NO_THROW(CheckTask(AnalyseTask(task), TablesFor(Notation::Ru))) << task;
+  for (const std::string& task : ok)
+    EXPECT_NO_THROW(CheckTask(AnalyseTask(task), TablesFor(Notation::Ru))) << task;
 }
 
 }  // namespace

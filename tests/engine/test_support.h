@@ -1,12 +1,13 @@
 #pragma once
 // Chains and scratch folders for the engine tests.
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "engine/chain.h"
 #include "engine/notation.h"
@@ -25,7 +26,8 @@ inline CardChain ChainOf(std::string_view codes, Notation n) {
   const NotationTables& t = TablesFor(n);
   CardChain chain;
   int p = 0;
-  for (std::size_t i = 0; i + 1 < codes.size(); i += 3) chain[++p] = t.DeckIndex({codes[i], codes[i + 1]});
+  for (std::size_t i = 0; i + 1 < codes.size(); i += 3)
+    chain[++p] = t.DeckIndex({codes[i], codes[i + 1]});
   return chain;
 }
 

@@ -31,7 +31,8 @@ bool WholeLines(const std::string& text) {
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = text.find("\r\n", start);
     if (end == std::string::npos || text.find('\n', start) < end) return false;
-    if (text.find(". ", start) > end || !std::isdigit(static_cast<unsigned char>(text[start]))) return false;
+    if (text.find(". ", start) > end || !std::isdigit(static_cast<unsigned char>(text[start])))
+      return false;
     start = end + 2;
   }
   return true;
@@ -64,8 +65,8 @@ TEST_P(LogFaultTest, EndsTheStepAndKeepsEveryEarlierLine) {
     search.SearchStep();
     FAIL() << "no error";
   } catch (const IoError& e) {
-    const std::string expected = std::string("\"") + fault.log + "\": cannot be " +
-                                 (fault.atOpening ? "opened" : "written");
+    const std::string expected =
+        std::string("\"") + fault.log + "\": cannot be " + (fault.atOpening ? "opened" : "written");
     EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
     EXPECT_NE(std::string(e.what()).find(fault.atOpening ? "Is a directory" : "No space left"),
               std::string::npos)

@@ -7,8 +7,8 @@
 
 #include "engine/engine.h"
 #include "search/search_step.h"
-#include "search/wilson_interval.h"
 #include "search/whole_number.h"
+#include "search/wilson_interval.h"
 #include "tests/search/search_support.h"
 
 namespace velkor {
@@ -157,8 +157,8 @@ TEST_F(StatisticsStepTest, ResetRules) {
     EXPECT_EQ(now.results, (c.kept == Kept::Nothing ? 0 : before.results) + found);
     EXPECT_EQ(now.filterDeals, (keepAll ? before.filterDeals : 0) + deals);
     if (fe.clearings == clearings)
-      EXPECT_EQ(now.passed, (keepAll ? before.passed : 0) + fe.List(ResultList::ListBox3).size() -
-                                listed);
+      EXPECT_EQ(now.passed,
+                (keepAll ? before.passed : 0) + fe.List(ResultList::ListBox3).size() - listed);
     else
       EXPECT_GE(now.passed, before.passed) << "cleared by the step: the lists do not tell";
   }
@@ -211,10 +211,13 @@ TEST(StatisticsTest, RateTexts) {
   const RateCase cases[] = {
       {37, 5000, false,
        "0.740 % of deals fold down to two cards (95 %: 0.537\u20131.018 %), 1 in 135"},
-      {0, 10, false, "0.000 % of deals fold down to two cards (95 %: 0.000\u201327.753 %), none in 10"},
-      {10, 10, false, "100.000 % of deals fold down to two cards (95 %: 72.247\u2013100.000 %), 1 in 1"},
+      {0, 10, false,
+       "0.000 % of deals fold down to two cards (95 %: 0.000\u201327.753 %), none in 10"},
+      {10, 10, false,
+       "100.000 % of deals fold down to two cards (95 %: 72.247\u2013100.000 %), 1 in 1"},
       {2, 1000, true, "0.200 % of deals fold down to two cards (exact), 1 in 500"},
-      {0, 0, false, "no deals yet: the share of deals that fold down to two cards shows after the first step"},
+      {0, 0, false,
+       "no deals yet: the share of deals that fold down to two cards shows after the first step"},
   };
   for (const RateCase& c : cases)
     EXPECT_EQ(RateText("fold down to two cards", c.hits, c.trials, c.exact), c.text)

@@ -12,7 +12,8 @@ namespace velkor::testing {
 
 inline std::string Iconv(std::string_view text, const char* from, const char* to) {
   const iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv has no " + std::string(to));
+  if (cd == reinterpret_cast<iconv_t>(-1))
+    throw std::runtime_error("iconv has no " + std::string(to));
   std::string out(4 * text.size() + 4, '\0');
   char* in = const_cast<char*>(text.data());
   std::size_t inLeft = text.size();
@@ -21,7 +22,8 @@ inline std::string Iconv(std::string_view text, const char* from, const char* to
   const std::size_t done = iconv(cd, &in, &inLeft, &outp, &outLeft);
   iconv_close(cd);
   if (done == static_cast<std::size_t>(-1))
-    throw std::runtime_error("not convertible from " + std::string(from) + ": " + std::string(text));
+    throw std::runtime_error("not convertible from " + std::string(from) + ": " +
+                             std::string(text));
   out.resize(out.size() - outLeft);
   return out;
 }

@@ -303,8 +303,7 @@ void MainWindowTest::paletteClicks() {
   QCOMPARE(w->Button2->isEnabled(), stepAndRun);
   QCOMPARE(w->Button5->isEnabled(), stepAndRun);
   // The box shows the Windows-1251 task that the search reads.
-  QCOMPARE(QByteArray::fromStdString(w->Editor().Task()),
-           Cp1251Bytes(text));
+  QCOMPARE(QByteArray::fromStdString(w->Editor().Task()), Cp1251Bytes(text));
   QVERIFY(!w->engine().layouts().VariantsReady());
 }
 

@@ -19,7 +19,6 @@ using namespace velkor::testing;
 
 namespace {
 
-
 QStringList Lines(const ResultListBox* list) {
   QStringList out;
   for (int i = 0; i < list->count(); ++i) out << list->text(i);

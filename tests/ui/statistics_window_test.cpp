@@ -1,3 +1,5 @@
+#include "ui/statistics_window.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -15,7 +17,6 @@
 #include "search/wilson_interval.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/controls.h"
-#include "ui/statistics_window.h"
 
 namespace velkor {
 namespace {
@@ -40,12 +41,11 @@ QJsonObject CliFigures(const QString& dir, std::uint64_t seed, int steps) {
   QProcess help;
   help.start(QStringLiteral(VELKOR_CLI), {QStringLiteral("search"), QStringLiteral("--help")});
   help.waitForFinished();
-  QStringList args{QStringLiteral("search"),  QStringLiteral("** "),
-                   QStringLiteral("--seed"),  QString::number(seed),
-                   QStringLiteral("--threads"), QStringLiteral("1"),
-                   QStringLiteral("--steps"), QString::number(steps),
-                   QStringLiteral("--print"), QStringLiteral("none"),
-                   QStringLiteral("--stats"), QStringLiteral("run.json")};
+  QStringList args{
+      QStringLiteral("search"),  QStringLiteral("** "),       QStringLiteral("--seed"),
+      QString::number(seed),     QStringLiteral("--threads"), QStringLiteral("1"),
+      QStringLiteral("--steps"), QString::number(steps),      QStringLiteral("--print"),
+      QStringLiteral("none"),    QStringLiteral("--stats"),   QStringLiteral("run.json")};
   // The window deals by swaps; so does the command line when it can be told.
   if (help.readAllStandardOutput().contains("--shuffle"))
     args << QStringLiteral("--shuffle") << QStringLiteral("swaps");
@@ -128,8 +128,7 @@ class StatisticsWindowTest : public QObject {
              Counts<kHistogramBins>(histograms.value(QStringLiteral("EFL")).toArray()));
     const QJsonObject csi = histograms.value(QStringLiteral("CSI")).toObject();
     for (int p = 0; p < kCsiPatterns; ++p)
-      QCOMPARE(s.counts.csi[static_cast<std::size_t>(p)],
-               Count(csi, CsiPatternName(p).c_str()));
+      QCOMPARE(s.counts.csi[static_cast<std::size_t>(p)], Count(csi, CsiPatternName(p).c_str()));
     QCOMPARE(json.value(QStringLiteral("one_layout")).toBool(), s.oneLayout);
 
     // The texts shown are those of the command line's counts and interval.
@@ -286,7 +285,7 @@ class StatisticsWindowTest : public QObject {
     QVERIFY(w->Form4->isVisible());
     QVERIFY(w->Form4->Timer1->isActive());
     QVERIFY(w->Form4->Timer1->interval() >= 200);  // a few times a second at most
-    w->Button5->click();  // "Run"
+    w->Button5->click();                           // "Run"
     QTRY_VERIFY_WITH_TIMEOUT(w->Form4->Shown().snapshot.counts.deals > 0, 3000);
     w->Button5->click();  // "Stop"
     w->Form4->hide();
