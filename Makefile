@@ -71,11 +71,16 @@ install-check: package
 	@scripts/install-deps.sh package check
 	packaging/check-package.sh $(BUILD)
 
-# clang-format -i on every C++ file the repository tracks (the build directories are not).
-.PHONY: format
+# clang-format -i on every C++ file the repository tracks (the build directories are not);
+# format-check fails on any file that make format would change.
+.PHONY: format format-check
 format:
-	@command -v clang-format >/dev/null || { echo "make format needs clang-format (apt-get install clang-format)"; exit 1; }
+	@scripts/install-deps.sh format
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+
+format-check:
+	@scripts/install-deps.sh format
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror && echo "clang-format: clean"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

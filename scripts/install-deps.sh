@@ -29,15 +29,19 @@ package=(
 check=(
   lintian appstream desktop-file-utils python3
 )
+# make format and make format-check.
+format=(
+  clang-format
+)
 # An X server without a screen, for xvfb-run.
 xvfb=(
   xvfb xauth
 )
 
-(($#)) || { echo "usage: $0 build|window|fuzz|package|check|xvfb..." >&2; exit 2; }
+(($#)) || { echo "usage: $0 build|window|fuzz|package|check|format|xvfb..." >&2; exit 2; }
 packages=()
 for job in "$@"; do
-  [[ $job =~ ^(build|window|fuzz|package|check|xvfb)$ ]] || { echo "$0: no job '$job'" >&2; exit 2; }
+  [[ $job =~ ^(build|window|fuzz|package|check|format|xvfb)$ ]] || { echo "$0: no job '$job'" >&2; exit 2; }
   declare -n list=$job
   packages+=("${list[@]}")
   unset -n list
