@@ -7,22 +7,11 @@
 
 #include "engine/errors.h"
 #include "engine/layouts.h"
+#include "engine/progress.h"
 #include "tests/engine/test_support.h"
 
 namespace velkor {
 namespace {
-
-class SilentBuild : public Progress {
- public:
-  void Show() override {}
-  void SetRange(int, int) override {}
-  void SetPosition(int p) override { position_ = p; }
-  int Position() const override { return position_; }
-  void Close() override {}
-
- private:
-  int position_ = 0;
-};
 
 std::vector<std::string> FileLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -62,7 +51,7 @@ std::vector<std::string> SmallTasks() {
 
 std::string ListedFile(const std::string& task, const testing::ScratchDir& dir) {
   Layouts listed(dir.path() / "variants");
-  SilentBuild progress;
+  SilentProgress progress;
   Random random(1);
   listed.BuildVariants(task, TablesFor(Notation::Ru), progress, random);
   return testing::ReadFile(dir.path() / "variants");
@@ -139,7 +128,7 @@ class UnlistedLayoutsTest : public ::testing::Test {
     return t;
   }
   testing::ScratchDir dir;
-  SilentBuild progress;
+  SilentProgress progress;
 };
 
 // The same seed draws the same layouts, with or without the file, and leaves the random source

@@ -19,6 +19,7 @@
 #include "engine/errors.h"
 #include "engine/layouts.h"
 #include "engine/process_start.h"
+#include "engine/progress.h"
 #include "tests/engine/test_support.h"
 
 namespace velkor {
@@ -33,18 +34,6 @@ const std::string kSevenB =
 const std::string kSmall = "** " TB " ** ";
 const std::string kFour = TB " ** " P7 " ** " KK " ** " TCH " ";
 
-class NullProgress : public Progress {
- public:
-  void Show() override {}
-  void SetRange(int, int) override {}
-  void SetPosition(int p) override { position_ = p; }
-  int Position() const override { return position_; }
-  void Close() override {}
-
- private:
-  int position_ = 0;
-};
-
 // Entries of the folder, so that a temporary file left behind shows.
 std::vector<std::string> Listing(const fs::path& dir) {
   std::vector<std::string> names;
@@ -57,7 +46,7 @@ std::vector<std::string> Listing(const fs::path& dir) {
 std::string BuiltAlone(const std::string& task) {
   testing::ScratchDir dir;
   Layouts layouts(dir / "variants");
-  NullProgress progress;
+  SilentProgress progress;
   Random random(1);
   layouts.BuildVariants(task, TablesFor(Notation::Ru), progress, random);
   return testing::ReadFile(dir / "variants");
@@ -70,7 +59,7 @@ class VariantsFaultsTest : public ::testing::Test {
   }
   testing::ScratchDir dir;
   Layouts layouts{dir / "variants"};
-  NullProgress progress;
+  SilentProgress progress;
   Random random{7};
 };
 
@@ -213,7 +202,7 @@ TEST_F(VariantsFaultsTest, TwoBuildsAtOnceLeaveOneWholeBuild) {
     // Each draw reads its own complete file or reports that the file was replaced.
     auto work = [this](Layouts& l, const std::string& task, std::string& failure) {
       try {
-        NullProgress p;
+        SilentProgress p;
         Random r(static_cast<std::uint64_t>(task.size()));
         l.BuildVariants(task, TablesFor(Notation::Ru), p, r);
         for (int k = 0; k < 50; ++k) l.PickVariant(r);

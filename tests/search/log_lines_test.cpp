@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "search/search_step.h"
 #include "tests/search/search_support.h"
+#include "tests/support/file_size_limit.h"
 
 namespace velkor {
 namespace {
@@ -82,29 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Tails, TornTailTest,
                                            "note without CR\n",  // ends in LF: nothing either
                                            ""));
 
-// Restores the file-size limit and the signal disposition, however the test ends.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit small = previous_;
-    small.rlim_cur = bytes;
-    ok_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousSignal_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  rlimit previous_{};
-  void (*previousSignal_)(int) = SIG_DFL;
-  bool ok_ = false;
-};
+using testing::FileSizeLimit;
 
 TEST(ShortWriteTest, FileSizeLimitInsideALineCutsItBack) {
   testing::ScratchWorkDir dir;

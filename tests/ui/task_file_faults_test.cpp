@@ -12,6 +12,7 @@
 #include <csignal>
 #include <string>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/controls.h"
 #include "ui/task_file.h"
@@ -53,29 +54,7 @@ void Make(const QString& path, Kind kind, const QByteArray& bytes = {}) {
   }
 }
 
-// The file-size limit, with SIGXFSZ ignored as both programs do at start; restored at the end.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit small = previous_;
-    small.rlim_cur = bytes;
-    ok_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousSignal_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  rlimit previous_{};
-  void (*previousSignal_)(int) = SIG_DFL;
-  bool ok_ = false;
-};
+using velkor::testing::FileSizeLimit;
 
 // A 64 KiB file system of its own; Fill() leaves no free byte.
 class SmallTmpfs {
