@@ -1,6 +1,5 @@
 #include "search/search_step.h"
 
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -62,35 +61,66 @@ class MergeAtEnd {
   Statistics& into_;
 };
 
-// The deals of one step, counted here and added to the shared tally at once: before an automatic
-// clearing and at the end of the step, however it ends. Between those, TriedCount is what this
-// searcher last saw plus its own deals, which is exact with one searcher.
-class StepDeals {
- public:
-  explicit StepDeals(Tally& tally) : tally_(tally), seen_(tally.TriedCount()) {}
-  ~StepDeals() { Flush(); }
-  StepDeals(const StepDeals&) = delete;
-  StepDeals& operator=(const StepDeals&) = delete;
-
-  // One more deal; returns TriedCount after it.
-  std::int64_t Add() { return seen_ + ++pending_; }
-  // Adds the deals counted so far to the tally.
-  void Flush() {
-    if (pending_ != 0) tally_.AddTried(std::exchange(pending_, 0));
-  }
-  // Sees the tally anew, after a clearing here or by another searcher.
-  void Refresh() { seen_ = tally_.TriedCount(); }
-
- private:
-  Tally& tally_;
-  std::int64_t seen_;
-  std::int64_t pending_ = 0;
-};
-
 // In place of the "RV:" text in the scope of a full search's statistics.
 constexpr char kFullScope[] = "GM: Full";
 
 }  // namespace
+
+// The deals of one step, counted here and added to the shared tally at once: before an automatic
+// clearing and at the end of the step, however it ends. Between those, TriedCount is what this
+// searcher last saw plus its own deals, which is exact with one searcher.
+// The controls are locked for the whole step, so "Clear at CN >" and its threshold cannot change
+// in it: the box is read once, and the threshold converted at its first use, after the first deal
+// is counted (a bad text still ends the step with that deal counted), never while unticked.
+class Search::StepDeals {
+ public:
+  explicit StepDeals(Search& search)
+      : search_(search),
+        tally_(search.shared_->tally),
+        seen_(tally_.TriedCount()),
+        clearing_(search.frontEnd_.Ticked(Check::CheckBox3)) {}
+  ~StepDeals() { Flush(); }
+  StepDeals(const StepDeals&) = delete;
+  StepDeals& operator=(const StepDeals&) = delete;
+
+  // One more deal, in CN and in the step's statistics; past the threshold, the automatic
+  // clearing, and the deal goes on.
+  void Add() {
+    const std::int64_t tried = seen_ + ++pending_;
+    ++search_.stepCounts_.deals;
+    if (!clearing_) return;
+    if (!thresholdRead_) {
+      threshold_ = ReadWholeNumber(search_.frontEnd_, Setting::ComboBox2);
+      thresholdRead_ = true;
+    }
+    if (threshold_ < tried) {
+      Flush();
+      search_.ClearAbove(threshold_);
+      seen_ = tally_.TriedCount();  // after this clearing, or another searcher's
+    }
+  }
+
+  // The other searchers' deals reach this one's view only here: if together they passed the
+  // threshold, clear now (with one searcher Add has cleared at the exact deal).
+  void Finish() {
+    Flush();
+    if (clearing_ && thresholdRead_ && threshold_ < tally_.TriedCount())
+      search_.ClearAbove(threshold_);
+  }
+
+ private:
+  void Flush() {
+    if (pending_ != 0) tally_.AddTried(std::exchange(pending_, 0));
+  }
+
+  Search& search_;
+  Tally& tally_;
+  std::int64_t seen_;
+  std::int64_t pending_ = 0;
+  const bool clearing_;
+  bool thresholdRead_ = false;
+  std::int64_t threshold_ = 0;
+};
 
 Search::Search(Engine& engine, FrontEnd& frontEnd)
     : engine_(engine),
@@ -143,24 +173,10 @@ void Search::SearchStep() {
 
 void Search::DealLoop() {
   StepFound_ = false;
-  StepDeals counted(shared_->tally);
-  // The controls are locked for the whole step, so the box and the threshold cannot change in
-  // it: the box is read once, and the threshold converted at its first use, after the first deal
-  // is counted (a bad text still ends the step with that deal counted), never while unticked.
-  const bool clearing = frontEnd_.Ticked(Check::CheckBox3);
-  std::optional<std::int64_t> threshold;
+  StepDeals counted(*this);
   for (int deals = 0;;) {
     // 9.1, 9.2 Automatic clearing; the deal goes on.
-    const std::int64_t tried = counted.Add();
-    ++stepCounts_.deals;
-    if (clearing) {
-      if (!threshold) threshold = ReadWholeNumber(frontEnd_, Setting::ComboBox2);
-      if (*threshold < tried) {
-        counted.Flush();
-        ClearAbove(*threshold);
-        counted.Refresh();
-      }
-    }
+    counted.Add();
     // 9.3 to 9.7. A deal that could not serve every task card is tried but is no result.
     const bool fits = engine_.Deal();
     ++deals;
@@ -171,10 +187,7 @@ void Search::DealLoop() {
       break;
     }
   }
-  // The other searchers' deals reach this one's view only here: if together they passed the
-  // threshold, clear now (with one searcher the loop above has cleared at the exact deal).
-  counted.Flush();
-  if (clearing && *threshold < shared_->tally.TriedCount()) ClearAbove(*threshold);
+  counted.Finish();
 }
 
 bool Search::RecordResult(std::int64_t n) {
@@ -253,9 +266,7 @@ void Search::FullStep(ChainFeed& feed, FullTotals& totals) {
   const MergeAtEnd merge(stepCounts_, shared_->statistics);
   StepFound_ = false;
   {
-    StepDeals counted(shared_->tally);
-    const bool clearing = frontEnd_.Ticked(Check::CheckBox3);
-    std::optional<std::int64_t> threshold;
+    StepDeals counted(*this);
     int deals = 0;
     // The run's total is shared by every searcher: added once per step, however it ends.
     struct AddDeals {
@@ -264,23 +275,15 @@ void Search::FullStep(ChainFeed& feed, FullTotals& totals) {
       ~AddDeals() { total.fetch_add(deals, std::memory_order_relaxed); }
     } addDeals{totals.dealt, deals};
     while (deals < kDealsPerStep && feed.Next()) {
-      const std::int64_t tried = counted.Add();
-      ++deals;
-      ++stepCounts_.deals;
-      if (clearing) {
-        if (!threshold) threshold = ReadWholeNumber(frontEnd_, Setting::ComboBox2);
-        if (*threshold < tried) {
-          counted.Flush();
-          ClearAbove(*threshold);
-          counted.Refresh();
-        }
-      }
+      ++deals;  // first: a bad threshold still leaves this chain in the run's total
+      counted.Add();
       if (feed.Fold().Remaining() == 2) {
         StepFound_ = true;
         engine_.TakeDealt(feed.Chain(), feed.Fold());
         break;
       }
     }
+    counted.Finish();
   }
   {
     const std::lock_guard lock(shared_->tally.Mutex());

@@ -49,6 +49,7 @@ class Search {
   static constexpr int kDealsPerStep = 1000;
 
  private:
+  class StepDeals;  // a step's deals, counted here, with the automatic clearing
   void DealLoop();
   void ClearAbove(std::int64_t threshold);
   void ClearLocked();
