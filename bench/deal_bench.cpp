@@ -136,7 +136,7 @@ Engine& EngineFor(const char* task) {
   static Engine gap(1, "/tmp/velkor-bench-variants-gap"),
       cards(1, "/tmp/velkor-bench-variants-cards");
   Engine& e = task == kGapTask ? gap : cards;
-  if (!e.layouts().VariantsReady()) {
+  if (!e.TaskLayouts().VariantsReady()) {
     e.SetNotation(Notation::En);
     e.BuildVariants(task, progress);
   }
@@ -157,7 +157,7 @@ void BM_Deal(benchmark::State& state, const char* task, Shuffle shuffle) {
 }
 
 void BM_CommonDeal(benchmark::State& state, const char* task) {
-  CommonDeal deal(EngineFor(task).layouts().TaskCards());
+  CommonDeal deal(EngineFor(task).TaskLayouts().TaskCards());
   for (auto _ : state) benchmark::DoNotOptimize(deal.Deal());
   state.counters["deals/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -24,20 +24,20 @@ void BM_BuildVariants(benchmark::State& state) {
   Engine engine(1, Scratch("variants"));
   SilentProgress progress;
   for (auto _ : state) {
-    engine.layouts().Invalidate();
+    engine.TaskLayouts().Invalidate();
     engine.BuildVariants(kSeven, progress);
   }
-  state.counters["lines"] = static_cast<double>(engine.layouts().VariantCount());
-  engine.layouts().RemoveFile();
+  state.counters["lines"] = static_cast<double>(engine.TaskLayouts().VariantCount());
+  engine.TaskLayouts().RemoveFile();
 }
 
 void BM_WriteSameBytes(benchmark::State& state) {
   Engine engine(1, Scratch("variants-copy-source"));
   SilentProgress progress;
   engine.BuildVariants(kSeven, progress);
-  std::ifstream in(engine.layouts().file(), std::ios::binary);
+  std::ifstream in(engine.TaskLayouts().FilePath(), std::ios::binary);
   const std::string bytes = (std::ostringstream() << in.rdbuf()).str();
-  engine.layouts().RemoveFile();
+  engine.TaskLayouts().RemoveFile();
   const std::string target = Scratch("variants-copy").string();
   for (auto _ : state) {
     std::FILE* f = std::fopen(target.c_str(), "wb");
@@ -51,10 +51,10 @@ void BM_WriteSameBytes(benchmark::State& state) {
 void BM_ReadVariant(benchmark::State& state) {
   static Engine engine(1, Scratch("variants-draws"));
   static SilentProgress progress;
-  if (!engine.layouts().VariantsReady()) engine.BuildVariants(kSeven, progress);
+  if (!engine.TaskLayouts().VariantsReady()) engine.BuildVariants(kSeven, progress);
   const int line = static_cast<int>(state.range(0));
-  for (auto _ : state) engine.layouts().ReadVariant(line);
-  state.counters["skipped"] = static_cast<double>(engine.layouts().LastSkippedLines());
+  for (auto _ : state) engine.TaskLayouts().ReadVariant(line);
+  state.counters["skipped"] = static_cast<double>(engine.TaskLayouts().LastSkippedLines());
 }
 
 BENCHMARK(BM_BuildVariants)->Unit(benchmark::kMillisecond);

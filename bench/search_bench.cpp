@@ -71,7 +71,7 @@ void BM_Searchers(benchmark::State& state) {
     engines.back()->SetShuffle(Shuffle::Uniform);
   }
   engines[0]->BuildVariants(kGapTask, progress);
-  for (int t = 1; t < k; ++t) engines[t]->layouts().ShareFrom(engines[0]->layouts());
+  for (int t = 1; t < k; ++t) engines[t]->TaskLayouts().ShareFrom(engines[0]->TaskLayouts());
   PlainFrontEnd frontEnd(false);
   frontEnd.texts[Setting::Edit1] = kGapTask;
   SharedResults shared;

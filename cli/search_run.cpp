@@ -243,7 +243,8 @@ int Run(const RunPlan& plan) {
   } else {
     SilentProgress progress;
     engines[0]->BuildVariants(plan.task, progress);
-    for (int k = 1; k < plan.threads; ++k) engines[k]->layouts().ShareFrom(engines[0]->layouts());
+    for (int k = 1; k < plan.threads; ++k)
+      engines[k]->TaskLayouts().ShareFrom(engines[0]->TaskLayouts());
   }
 
   Control control;

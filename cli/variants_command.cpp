@@ -14,7 +14,7 @@ int RunVariants(const std::string& taskText) {
   engine.SetNotation(task.notation.value_or(Notation::Ru));
   SilentProgress progress;
   engine.BuildVariants(task.text, progress);
-  PrintOut(std::to_string(engine.layouts().VariantCount()) + "\n");
+  PrintOut(std::to_string(engine.TaskLayouts().VariantCount()) + "\n");
   return kExitOk;
 }
 

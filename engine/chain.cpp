@@ -41,7 +41,7 @@ void FoldChain(CardChain& chain, const CardChain& before, FoldTables& fold) {
   int i = 2;
   int s = 2;
   int n = kNone;
-  Card* pos = chain.data();
+  Card* pos = chain.Data();
   for (;;) {
     // 2.1 Past the last card: done.
     if (pos[i + 1] == kNoCard) break;

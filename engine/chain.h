@@ -18,8 +18,8 @@ class CardChain {
   Card& operator[](int p) { return pos_[p]; }
   Card operator[](int p) const { return pos_[p]; }
   bool Empty(int p) const { return pos_[p] == kNoCard; }
-  Card* data() { return pos_.data(); }
-  const Card* data() const { return pos_.data(); }
+  Card* Data() { return pos_.data(); }
+  const Card* Data() const { return pos_.data(); }
   bool operator==(const CardChain&) const = default;
 
  private:

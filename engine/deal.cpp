@@ -58,7 +58,7 @@ void ShuffleChain(CardChain& chain, Random& random) {
   // Swapping in a local copy lets the generator's state stay in registers: stores through the
   // chain's byte pointer could otherwise alias it.
   CardChain local = chain;
-  Card* cell = local.data() + 1;  // cell[d] is position d + 1
+  Card* cell = local.Data() + 1;  // cell[d] is position d + 1
   random.DrawPairs(kSwaps, kDeckSize,
                    [cell](std::uint32_t p, std::uint32_t q) { std::swap(cell[p], cell[q]); });
   chain = local;

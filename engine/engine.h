@@ -32,7 +32,7 @@ class Engine {
   bool Deal();
   // The window deals with the 1000 swaps; the command line may choose the uniform shuffle.
   void SetShuffle(Shuffle shuffle) { shuffle_ = shuffle; }
-  Shuffle shuffle() const { return shuffle_; }
+  Shuffle ShuffleKind() const { return shuffle_; }
 
   // A chain dealt by the enumeration, already folded: it stands as if Deal had made it.
   void TakeDealt(const CardChain& dealt, const FoldState& fold) {
@@ -60,9 +60,9 @@ class Engine {
   const CardChain& ChainBefore() const { return chainBefore_; }
   const CardChain& ChainAfter() const { return chainAfter_; }
   const FoldTables& Fold() const { return fold_; }
-  Layouts& layouts() { return layouts_; }
-  const Layouts& layouts() const { return layouts_; }
-  Random& random() { return random_; }
+  Layouts& TaskLayouts() { return layouts_; }
+  const Layouts& TaskLayouts() const { return layouts_; }
+  Random& RandomSource() { return random_; }
 
  private:
   const NotationTables* tables_;

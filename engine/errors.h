@@ -16,7 +16,7 @@ class IoError : public Error {
  public:
   IoError(const std::string& file, const std::string& reason)
       : Error('"' + file + "\": " + reason), file_(file) {}
-  const std::string& file() const { return file_; }
+  const std::string& FileName() const { return file_; }
 
  private:
   std::string file_;

@@ -90,7 +90,7 @@ class Layouts {
   bool Listed() const { return listed_; }
   const TaskAnalysis& Analysis() const { return analysis_; }
   const std::vector<TaskCard>& TaskCards() const { return analysis_.TaskCards; }
-  const std::filesystem::path& file() const { return file_; }
+  const std::filesystem::path& FilePath() const { return file_; }
   // Lines passed over by the last draw before the line it read.
   std::int64_t LastSkippedLines() const { return lastSkipped_; }
 

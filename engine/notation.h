@@ -32,7 +32,7 @@ class NotationTables {
  public:
   explicit NotationTables(Notation n);
 
-  Notation notation() const { return notation_; }
+  Notation NotationId() const { return notation_; }
   std::string_view Ranks() const { return ranks_; }
   std::string_view Suits() const { return suits_; }
   const std::array<CardCode, kDeckSize>& DeckTemplate() const { return deck_; }

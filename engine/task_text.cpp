@@ -132,7 +132,7 @@ void CheckTask(const TaskAnalysis& a, const NotationTables& t, bool listed) {
     switch (KindOf(c, t)) {
       case RowKind::Bad:
         throw TaskRefused('"' + CodeText(c) + "\" is no card or wildcard of the " +
-                          (t.notation() == Notation::Ru ? "Ru" : "En") + " notation");
+                          (t.NotationId() == Notation::Ru ? "Ru" : "En") + " notation");
       case RowKind::AnyCard:
         continue;
       case RowKind::Fixed:

@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     pt = PowerTransit(fe, fold, en);
   } catch (const SettingError& e) {
-    FUZZ_CHECK(e.setting() == Setting::ComboBox6);
+    FUZZ_CHECK(e.BadSetting() == Setting::ComboBox6);
     FUZZ_CHECK(fe.comboBox6Enabled && fe.texts[Setting::ComboBox5] == kKindPosition);
     FUZZ_CHECK(!Reference(fe.texts[Setting::ComboBox6]));
     return 0;
@@ -107,10 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     passes = PassesFilters(fe, fold, *pt);
   } catch (const SettingError& e) {
-    FUZZ_CHECK(!Reference(fe.texts[e.setting()]));
-    FUZZ_CHECK(e.setting() == Setting::ComboBox1 || e.setting() == Setting::ComboBox4);
+    FUZZ_CHECK(!Reference(fe.texts[e.BadSetting()]));
+    FUZZ_CHECK(e.BadSetting() == Setting::ComboBox1 || e.BadSetting() == Setting::ComboBox4);
     // Lazily read: the EFL threshold only after L(F) passed.
-    if (e.setting() == Setting::ComboBox4)
+    if (e.BadSetting() == Setting::ComboBox4)
       FUZZ_CHECK(*Reference(fe.texts[Setting::ComboBox1]) >= 9);
     return 0;
   }

@@ -51,18 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine.SetNotation(notation);
   SilentProgress progress;
   engine.BuildVariants(task, progress);
-  FUZZ_CHECK(engine.layouts().VariantsReady());
-  FUZZ_CHECK(engine.layouts().VariantCount() == static_cast<std::int64_t>(*count));
+  FUZZ_CHECK(engine.TaskLayouts().VariantsReady());
+  FUZZ_CHECK(engine.TaskLayouts().VariantCount() == static_cast<std::int64_t>(*count));
   for (int draw = 0; draw < 4; ++draw) {
     if (draw > 0) engine.PickVariant();
     // Targets inside the chain, rising along the task: blocks in order, without overlap.
     int previous = -1;
-    for (const TaskCard& row : engine.layouts().TaskCards()) {
+    for (const TaskCard& row : engine.TaskLayouts().TaskCards()) {
       FUZZ_CHECK(row.target >= 0 && row.target <= 35);
       FUZZ_CHECK(row.target > previous);
       previous = row.target;
     }
-    FUZZ_CHECK(engine.layouts().LastSkippedLines() <= 1023);
+    FUZZ_CHECK(engine.TaskLayouts().LastSkippedLines() <= 1023);
   }
   // Dealing on these targets keeps the chain a permutation.
   for (int deal = 0; deal < 3; ++deal) {
@@ -71,13 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int p = 1; p <= 36; ++p) seen |= 1ull << engine.ChainBefore()[p];
     FUZZ_CHECK(seen == (1ull << 36) - 1);
     if (fits) {
-      for (const TaskCard& row : engine.layouts().TaskCards()) {
+      for (const TaskCard& row : engine.TaskLayouts().TaskCards()) {
         const CardCode have = engine.Tables().Code(engine.ChainBefore()[row.target + 1]);
         FUZZ_CHECK(row.code[0] == '?' || row.code[0] == have[0]);
         FUZZ_CHECK(row.code[1] == '?' || row.code[1] == have[1]);
       }
     }
   }
-  engine.layouts().RemoveFile();
+  engine.TaskLayouts().RemoveFile();
   return 0;
 }

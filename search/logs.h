@@ -22,7 +22,7 @@ class LogFile {
   LogFile& operator=(const LogFile&) = delete;
 
   bool IsOpen() const { return fd_ >= 0; }
-  const std::string& name() const { return name_; }
+  const std::string& Name() const { return name_; }
 
   // Closes the descriptor; throws IoError when the system reports a failure (it is gone anyway).
   void Close();

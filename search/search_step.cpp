@@ -141,7 +141,7 @@ void Search::SearchStep() {
   const std::string task = frontEnd_.Text(Setting::Edit1);
   if (TaskLength(task) < kDeckSize) return;
   // 5. Layouts of the task.
-  const bool newLayouts = !engine_.layouts().VariantsReady();
+  const bool newLayouts = !engine_.TaskLayouts().VariantsReady();
   if (newLayouts) engine_.BuildVariants(task, frontEnd_.BuildProgress());
   // 6. Logs (a shared run keeps them open from its start to its end).
   StepLogs logs(own_ ? &own_->logs : nullptr);
@@ -149,8 +149,8 @@ void Search::SearchStep() {
   const std::string rv = frontEnd_.Text(Setting::ComboBox8);
   if (rv == kLayoutPerStep) engine_.PickVariant();
   // The statistics belong to this task, "RV:" and notation; the step's counts join them at its end.
-  shared_->statistics.Observe(ScopeKey(task, rv, engine_.Tables().notation()), rv != kLayoutPerStep,
-                              newLayouts);
+  shared_->statistics.Observe(ScopeKey(task, rv, engine_.Tables().NotationId()),
+                              rv != kLayoutPerStep, newLayouts);
   const MergeAtEnd merge(stepCounts_, shared_->statistics);
   // 8, 9. Up to kDealsPerStep deals, until one folds down to two cards.
   DealLoop();
@@ -261,7 +261,7 @@ void Search::FullStep(ChainFeed& feed, FullTotals& totals) {
   if (TaskLength(task) < kDeckSize) return;
   StepLogs logs(own_ ? &own_->logs : nullptr);
   // Every layout of the task takes its turn, so "RV:" means nothing here.
-  shared_->statistics.Observe(ScopeKey(task, kFullScope, engine_.Tables().notation()), false,
+  shared_->statistics.Observe(ScopeKey(task, kFullScope, engine_.Tables().NotationId()), false,
                               false);
   const MergeAtEnd merge(stepCounts_, shared_->statistics);
   StepFound_ = false;

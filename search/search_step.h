@@ -30,14 +30,14 @@ class Search {
   // One step of a full search: the next chains of the feed, up to kDealsPerStep of them or to
   // the first that folds down to two cards, each counted and recorded as a random deal is.
   // Errors as for SearchStep. Its statistics are kept apart from a random search's of the same
-  // task; once the whole enumeration is dealt, the owner marks them exact (statistics().SetExact).
+  // task; once the whole enumeration is dealt, the owner marks them exact (Stats().SetExact).
   void FullStep(ChainFeed& feed, FullTotals& totals);
 
   // The clearing of the results ("Clear Results", and the automatic clearing at the CN threshold).
   void ClearResults();
 
-  Statistics& statistics() { return shared_->statistics; }
-  const Statistics& statistics() const { return shared_->statistics; }
+  Statistics& Stats() { return shared_->statistics; }
+  const Statistics& Stats() const { return shared_->statistics; }
 
   bool StepBusy() const { return StepBusy_; }
   bool StepFound() const { return StepFound_; }

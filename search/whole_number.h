@@ -15,8 +15,8 @@ namespace velkor {
 class SettingError : public Error {
  public:
   SettingError(Setting setting, const std::string& text);
-  Setting setting() const { return setting_; }
-  const std::string& text() const { return text_; }
+  Setting BadSetting() const { return setting_; }
+  const std::string& Text() const { return text_; }
 
  private:
   Setting setting_;

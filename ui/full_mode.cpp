@@ -104,7 +104,7 @@ QString TForm1::SearchOneStep() {
     return {};
   }
   setWindowTitle(PlainTitle());
-  search_.statistics().SetExact(true);  // every chain was dealt once
+  search_.Stats().SetExact(true);  // every chain was dealt once
   const auto results = full_->totals.results.load();
   const double rate =
       dealt > 0 ? 100.0 * static_cast<double>(results) / static_cast<double>(dealt) : 0;

@@ -53,7 +53,7 @@ TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* par
   Form4 = new TForm4(
       dialogs_,
       [this] {
-        return StatisticsView{search_.statistics().Snapshot(), ThresholdsOf(frontEnd_)};
+        return StatisticsView{search_.Stats().Snapshot(), ThresholdsOf(frontEnd_)};
       },
       this);
   auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
@@ -74,7 +74,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
-  engine_.random().Seed(seed_ ? *seed_ : Random::ClockSeed());
+  engine_.RandomSource().Seed(seed_ ? *seed_ : Random::ClockSeed());
   engine_.SetNotation(Notation::Ru);
   PaletteCount_ = 0;
   BuildPalette(true);
@@ -82,7 +82,7 @@ void TForm1::FormCreate() {
   ListBox1->clear();
   ListBox2->clear();
   ListBox3->clear();
-  engine_.layouts().Invalidate();
+  engine_.TaskLayouts().Invalidate();
   SetGroupCaption(GroupBox2, FromCp1251(TaskEditor::LengthCaptionFor(0)));
   editor_.SetChangeHandler([this] { Edit1Change(); });
 }
@@ -103,11 +103,10 @@ void TForm1::connectHandlers() {
   // A new test makes the passed counts mean something else; a new "GM:" or "RV:" everything.
   for (QComboBox* filter : {ComboBox1, ComboBox3, ComboBox4, ComboBox5, ComboBox6})
     connect(filter, &QComboBox::currentTextChanged, this,
-            [this] { search_.statistics().FiltersChanged(); });
+            [this] { search_.Stats().FiltersChanged(); });
   connect(ComboBox7, &QComboBox::currentTextChanged, this, &TForm1::RestartFull);
   for (QComboBox* scope : {ComboBox7, ComboBox8})
-    connect(scope, &QComboBox::currentTextChanged, this,
-            [this] { search_.statistics().ResetAll(); });
+    connect(scope, &QComboBox::currentTextChanged, this, [this] { search_.Stats().ResetAll(); });
   connect(resultsRefresh_, &QTimer::timeout, this, &TForm1::RefreshResults);
   connect(ListBox1, &ResultListBox::mouseReleased, this,
           [this](Qt::MouseButton b, const QPoint& p) { ListBox1MouseUp(b, p.x(), p.y()); });
@@ -140,7 +139,7 @@ void TForm1::FormClose() {
   }
   PaletteCount_ = 0;
   // Only a "variants" that this run wrote, and only a regular file.
-  engine_.layouts().RemoveFile();
+  engine_.TaskLayouts().RemoveFile();
 }
 
 int TForm1::PaletteIndex(const QPushButton* button) const {
@@ -165,8 +164,8 @@ void TForm1::Edit1Change() {
   if (!holdEdit1_) Edit1->setText(FromCp1251(editor_.Task()));
   Button2->setEnabled(editor_.StepRunEnabled());
   Button5->setEnabled(editor_.StepRunEnabled());
-  engine_.layouts().Invalidate();
-  search_.statistics().ResetAll();
+  engine_.TaskLayouts().Invalidate();
+  search_.Stats().ResetAll();
   RestartFull();
   if (PaletteCount_ >= kGapButton) Palette_[kGapButton]->setEnabled(editor_.Enabled(kGapButton));
 }

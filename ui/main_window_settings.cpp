@@ -43,7 +43,7 @@ void TForm1::ComboBox9Change() {
   const Notation target = NotationOfText(Exact(ComboBox9));
   const NotationMapping mapping = MappingTo(target);
   engine_.SetNotation(target);
-  search_.statistics().ResetAll();
+  search_.Stats().ResetAll();
   RestartFull();  // also when the task reads the same in both, as "** " does
   editor_.SetTask(TranslateTask(editor_.Task(), mapping));
   if (ComboBox6->isEnabled()) value = TranslatePowerTransitValue(value, mapping);
@@ -99,7 +99,7 @@ void TForm1::Button3Click() {
       if (const int index = editor_.FindButton(code); index != 0) editor_.AddTaskCard(index);
     holdEdit1_ = false;
     Edit1->setText(FromCp1251(editor_.Task()));
-    engine_.layouts().Invalidate();
+    engine_.TaskLayouts().Invalidate();
     MirrorPalette();
   }
   Button3->setEnabled(true);

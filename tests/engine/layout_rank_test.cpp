@@ -162,7 +162,7 @@ TEST_F(UnlistedLayoutsTest, TakesTasksTooLargeToListWithoutAFile) {
   Layouts unlisted{UnlistedLayouts{}};
   unlisted.BuildVariants(task, TablesFor(Notation::Ru), progress, random);
   EXPECT_EQ(unlisted.LayoutCount(), 4059928950u);
-  EXPECT_TRUE(unlisted.file().empty());
+  EXPECT_TRUE(unlisted.FilePath().empty());
   bool pastInt = false;
   for (int k = 0; k < 50; ++k) {
     unlisted.PickVariant(random);

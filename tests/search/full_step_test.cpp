@@ -99,7 +99,7 @@ TEST_P(FullStepTest, StepsDealEveryChainOnceAndRecordTheirResults) {
   EXPECT_EQ(totals.dealt.load(), want.chains);
 
   // The statistics count the same chains, and a random step of the task starts its own.
-  const StatSnapshot full = search.statistics().Snapshot();
+  const StatSnapshot full = search.Stats().Snapshot();
   EXPECT_EQ(full.counts.deals, static_cast<std::uint64_t>(want.chains));
   EXPECT_EQ(full.counts.results, want.foldLines.size());
   EXPECT_EQ(full.counts.passed, want.foldLines.size());
@@ -110,7 +110,7 @@ TEST_P(FullStepTest, StepsDealEveryChainOnceAndRecordTheirResults) {
   EXPECT_EQ(full.counts.f, f);
   const std::int64_t dealt = search.AllTriedCount();
   search.SearchStep();
-  EXPECT_EQ(search.statistics().Snapshot().counts.deals,
+  EXPECT_EQ(search.Stats().Snapshot().counts.deals,
             static_cast<std::uint64_t>(search.AllTriedCount() - dealt));
 }
 

@@ -20,7 +20,7 @@ class SearchStepTest : public ::testing::Test {
  protected:
   void UseTask(std::string task, Notation n) {
     engine.SetNotation(n);
-    engine.layouts().Invalidate();
+    engine.TaskLayouts().Invalidate();
     fe.texts[Setting::Edit1] = std::move(task);
   }
   std::string Log(const char* name) const { return ReadFile(dir.path() / name); }
@@ -313,7 +313,7 @@ TEST_P(LayoutDrawTest, ManyDrawsALayoutEveryStep) {
   std::set<int> chosen;
   for (int k = 0; k < 12; ++k) {
     search.SearchStep();
-    chosen.insert(engine.layouts().ChosenVariant());
+    chosen.insert(engine.TaskLayouts().ChosenVariant());
   }
   if (GetParam().drawsPerStep)
     EXPECT_GT(chosen.size(), 1u);

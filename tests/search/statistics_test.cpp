@@ -40,7 +40,7 @@ class StatisticsStepTest : public ::testing::Test {
     fe.texts[Setting::Edit1] = "** ";
     fe.ticks[Check::CheckBox3] = false;  // no clearing unless a test asks for it
   }
-  StatSnapshot Stats() const { return search.statistics().Snapshot(); }
+  StatSnapshot Stats() const { return search.Stats().Snapshot(); }
   // Steps until `results` results were found since the statistics began.
   void StepUntilResults(std::uint64_t results) {
     while (Stats().counts.results < results) search.SearchStep();
@@ -102,17 +102,17 @@ const ResetCase kResetCases[] = {
     {"task", [](FakeFrontEnd& fe, Engine&, Search&) { fe.texts[Setting::Edit1] = "?? ** "; },
      Kept::Nothing},
     {"same task text, layouts built anew",
-     [](FakeFrontEnd&, Engine& e, Search&) { e.layouts().Invalidate(); }, Kept::Nothing},
+     [](FakeFrontEnd&, Engine& e, Search&) { e.TaskLayouts().Invalidate(); }, Kept::Nothing},
     {"RV: Many", [](FakeFrontEnd& fe, Engine&, Search&) { fe.texts[Setting::ComboBox8] = "Many"; },
      Kept::Nothing},
     // "** " reads the same in both notations.
     {"notation", [](FakeFrontEnd&, Engine& e, Search&) { e.SetNotation(Notation::En); },
      Kept::Nothing},
-    {"GM", [](FakeFrontEnd&, Engine&, Search& s) { s.statistics().ResetAll(); }, Kept::Nothing},
+    {"GM", [](FakeFrontEnd&, Engine&, Search& s) { s.Stats().ResetAll(); }, Kept::Nothing},
     {"filter setting",
      [](FakeFrontEnd& fe, Engine&, Search& s) {
        fe.texts[Setting::ComboBox1] = "6";
-       s.statistics().FiltersChanged();
+       s.Stats().FiltersChanged();
      },
      Kept::AllButPassed},
     {"Clear Results", [](FakeFrontEnd&, Engine&, Search& s) { s.ClearResults(); },
@@ -136,7 +136,7 @@ TEST_F(StatisticsStepTest, ResetRules) {
     fe.ticks[Check::CheckBox3] = false;
     fe.texts[Setting::ComboBox1] = "36";
     engine.SetNotation(Notation::Ru);
-    search.statistics().ResetAll();
+    search.Stats().ResetAll();
     StepUntilResults(5);
     const StatCounts before = Stats().counts;
     ASSERT_GT(before.passed, 0u);

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                     f.fe.texts[Setting::ComboBox8] = "Many";
                   },
                   [](Fixture& f) {
-                    f.engine.layouts().Invalidate();
+                    f.engine.TaskLayouts().Invalidate();
                     f.fe.texts[Setting::Edit1] = std::string(testing::kExampleChain);
                   },
                   "\"variants\": cannot be opened", false},

@@ -45,8 +45,8 @@ TEST(SettingErrorTest, NamesTheLabelAndTheText) {
     FAIL() << "no error";
   } catch (const SettingError& e) {
     EXPECT_STREQ(e.what(), "\"L(F) <=\": \"8x\" is not a whole number");
-    EXPECT_EQ(e.setting(), Setting::ComboBox1);
-    EXPECT_EQ(e.text(), "8x");
+    EXPECT_EQ(e.BadSetting(), Setting::ComboBox1);
+    EXPECT_EQ(e.Text(), "8x");
   }
 }
 

@@ -69,7 +69,7 @@ void FullModeTest::stepsDealToTheEndAndShowTheShare() {
   QVERIFY2(w->windowTitle().startsWith(plain + QStringLiteral(" \u2014 Full ")),
            qPrintable(w->windowTitle()));
   QVERIFY(w->windowTitle().endsWith(QStringLiteral(" %")));
-  QVERIFY(!w->engine().layouts().VariantsReady());  // no layouts file for a full search
+  QVERIFY(!w->engine().TaskLayouts().VariantsReady());  // no layouts file for a full search
   int steps = 1;
   while (w.dialogs.errors.isEmpty() && steps < 100000) {
     w->Button2->click();
@@ -115,7 +115,7 @@ void FullModeTest::changesStartAgain() {
   w->ComboBox7->setEditText(QStringLiteral("Random"));
   QVERIFY(!w->windowTitle().contains(QStringLiteral("Full")));
   w->Button2->click();
-  QVERIFY(w->engine().layouts().VariantsReady());  // a random step as before
+  QVERIFY(w->engine().TaskLayouts().VariantsReady());  // a random step as before
   w->ComboBox7->setEditText(QStringLiteral("Full"));
   QTest::mouseClick(w->Button5, Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(!w->Running(), 20000);

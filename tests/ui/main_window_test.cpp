@@ -178,7 +178,7 @@ void MainWindowTest::startUpWindow() {
   QVERIFY(!w->Running());
   QCOMPARE(w->search().FoundCount(), 0);
   QCOMPARE(w->search().TriedCount(), 0);
-  QVERIFY(!w->engine().layouts().VariantsReady());
+  QVERIFY(!w->engine().TaskLayouts().VariantsReady());
   QVERIFY(w->Form2 != nullptr && !w->Form2->isVisible());
   QVERIFY(w->Form3 != nullptr && !w->Form3->isVisible());
   // Designed places inside the resizable window.
@@ -304,7 +304,7 @@ void MainWindowTest::paletteClicks() {
   QCOMPARE(w->Button5->isEnabled(), stepAndRun);
   // The box shows the Windows-1251 task that the search reads.
   QCOMPARE(QByteArray::fromStdString(w->Editor().Task()), Cp1251Bytes(text));
-  QVERIFY(!w->engine().layouts().VariantsReady());
+  QVERIFY(!w->engine().TaskLayouts().VariantsReady());
 }
 
 void MainWindowTest::deleteSelected_data() {

@@ -283,11 +283,11 @@ void RunControlTest::progressWindowFillsDuringTheBuild() {
   for (qsizetype k = 1; k <= 35; ++k) QCOMPARE(values[k], int(double(k) / 36 * bar->maximum()));
   QCOMPARE(values.last(), bar->maximum());
   QCOMPARE(bar->text(), QStringLiteral("100%"));
-  QVERIFY(w->engine().layouts().VariantsReady());
-  QCOMPARE(w->engine().layouts().VariantCount(), 36);
+  QVERIFY(w->engine().TaskLayouts().VariantsReady());
+  QCOMPARE(w->engine().TaskLayouts().VariantCount(), 36);
   // A change of the task makes the layouts stale; the next step builds again.
   ClickPalette(*w.form, {U("7п")});
-  QVERIFY(!w->engine().layouts().VariantsReady());
+  QVERIFY(!w->engine().TaskLayouts().VariantsReady());
   during.seen = false;
   QTest::mouseClick(w->Button2, Qt::LeftButton);
   QVERIFY(during.seen);
@@ -301,7 +301,7 @@ void RunControlTest::progressWindowFillsDuringTheBuild() {
   values.clear();
   connect(bar, &QProgressBar::valueChanged, w.form.get(), [&](int v) { values << v; });
   QTest::mouseClick(w->Button2, Qt::LeftButton);
-  QCOMPARE(w->engine().layouts().VariantCount(), 561);
+  QCOMPARE(w->engine().TaskLayouts().VariantCount(), 561);
   QVERIFY(values.size() > 30);
   QCOMPARE(values[1], int(33.0 / 561 * bar->maximum()));
   QVERIFY(std::is_sorted(values.begin(), values.end()));
