@@ -134,8 +134,8 @@ void MainWindowTest::startUpControls() {
   QFETCH(QString, property);
   QFETCH(QVariant, expected);
   Window w;
-  QObject* control = name == QLatin1String("Form1") ? w.form.get() : w->findChild<QObject*>(name);
-  QVERIFY2(control != nullptr, qPrintable(name));
+  QObject* control =
+      name == QLatin1String("Form1") ? w.form.get() : Control<QObject>(*w.form, name);
   if (property == QLatin1String("items")) {
     auto* box = qobject_cast<QComboBox*>(control);
     QVERIFY(box != nullptr);

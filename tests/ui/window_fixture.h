@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <vector>
 
 #include "tests/support/code_page.h"
@@ -87,6 +88,44 @@ struct Window {
   TForm1* operator->() const { return form.get(); }
 };
 
+// Whether `object` belongs to `window` itself rather than to a window that `window` owns (the
+// progress, About and statistics windows have controls of the same names).
+inline bool OwnControl(const QObject& window, const QObject* object) {
+  for (const QObject* p = object->parent(); p != nullptr && p != &window; p = p->parent())
+    if (p->isWidgetType() && static_cast<const QWidget*>(p)->isWindow()) return false;
+  return true;
+}
+
+// The one control of `window` called `name`, as a T. A missing, doubled or differently typed
+// control stops the test program here with the caller's place: every later check would be void.
+template <class T>
+T* Control(const QWidget& window, const QString& name,
+           std::source_location where = std::source_location::current()) {
+  QObject* found = nullptr;
+  int count = 0;
+  for (QObject* o : window.findChildren<QObject*>(name))
+    if (OwnControl(window, o)) {
+      found = o;
+      ++count;
+    }
+  T* control = qobject_cast<T*>(found);
+  if (count != 1)
+    qFatal("%s:%u: %s has %d controls called %s", where.file_name(),
+           static_cast<unsigned>(where.line()), qPrintable(window.objectName()), count,
+           qPrintable(name));
+  if (control == nullptr)
+    qFatal("%s:%u: %s of %s is a %s, not the type asked for", where.file_name(),
+           static_cast<unsigned>(where.line()), qPrintable(name), qPrintable(window.objectName()),
+           found->metaObject()->className());
+  return control;
+}
+// The same for the window under test.
+template <class T>
+T* Control(const Window& w, const QString& name,
+           std::source_location where = std::source_location::current()) {
+  return Control<T>(*w.form, name, where);
+}
+
 inline QString U(const char* utf8) {
   return QString::fromUtf8(utf8);
 }
@@ -99,9 +138,14 @@ inline QString FromCp1251Bytes(const std::string& bytes) {
   return QString::fromStdString(Utf8(bytes));
 }
 
+// Palette button `index` (1-based).
+inline QPushButton* PaletteAt(const TForm1& form, int index) {
+  return Control<QPushButton>(form, QStringLiteral("Palette%1").arg(index));
+}
+
 inline QPushButton* PaletteButton(const TForm1& form, const QString& caption) {
   for (int i = 1; i <= form.PaletteCount(); ++i)
-    if (form.Palette(i)->text() == caption) return form.Palette(i);
+    if (PaletteAt(form, i)->text() == caption) return PaletteAt(form, i);
   return nullptr;
 }
 
@@ -116,14 +160,14 @@ inline void ClickPalette(const TForm1& form, const QStringList& captions) {
 inline QStringList DisabledCaptions(const TForm1& form) {
   QStringList out;
   for (int i = 1; i <= form.PaletteCount(); ++i)
-    if (!form.Palette(i)->isEnabled()) out << form.Palette(i)->text();
+    if (!PaletteAt(form, i)->isEnabled()) out << PaletteAt(form, i)->text();
   out.sort();
   return out;
 }
 
 inline QStringList AllCaptions(const TForm1& form) {
   QStringList out;
-  for (int i = 1; i <= form.PaletteCount(); ++i) out << form.Palette(i)->text();
+  for (int i = 1; i <= form.PaletteCount(); ++i) out << PaletteAt(form, i)->text();
   out.sort();
   return out;
 }
@@ -160,7 +204,8 @@ struct EnabledStates {
 inline EnabledStates StatesOf(const TForm1& form) {
   EnabledStates s;
   s.palette.push_back(false);
-  for (int i = 1; i <= form.PaletteCount(); ++i) s.palette.push_back(form.Palette(i)->isEnabled());
+  for (int i = 1; i <= form.PaletteCount(); ++i)
+    s.palette.push_back(PaletteAt(form, i)->isEnabled());
   for (QWidget* w : form.LockedControls()) s.controls.push_back(w->isEnabled());
   return s;
 }
