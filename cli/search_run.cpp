@@ -24,11 +24,10 @@
 #include "cli/failure.h"
 #include "cli/full_size.h"
 #include "cli/output.h"
-#include "engine/engine.h"
 #include "engine/enumeration.h"
 #include "engine/errors.h"
+#include "search/calculator.h"
 #include "search/full_search.h"
-#include "search/search_step.h"
 #include "search/statistics.h"
 #include "search/wilson_interval.h"
 
@@ -75,9 +74,10 @@ class SignalCatcher {
 };
 
 // Distinct seeds: thread k's generator state continues the expansion of thread k-1's seed.
-std::uint64_t SeedFor(const RunPlan& plan, int k) {
+std::optional<std::uint64_t> SeedFor(const RunPlan& plan, int k) {
   constexpr std::uint64_t kStride = 4 * 0x9E3779B97F4A7C15ull;
-  return plan.seed ? *plan.seed + static_cast<std::uint64_t>(k) * kStride : Random::ClockSeed();
+  if (!plan.seed) return std::nullopt;  // each searcher's own from the clock
+  return *plan.seed + static_cast<std::uint64_t>(k) * kStride;
 }
 
 struct Totals {
@@ -142,16 +142,16 @@ struct Control {
   int finished = 0;
 };
 
-void Searcher(Search& search, const RunPlan& plan, const CliFrontEnd& frontEnd, Control& control,
-              ChainFeed* feed, FullTotals* full) {
+void Searcher(Calculator& searcher, const RunPlan& plan, const CliFrontEnd& frontEnd,
+              Control& control, ChainFeed* feed, FullTotals* full) {
   try {
     while (!control.stop.load(std::memory_order_relaxed) && !interrupted) {
       if (feed && feed->Done()) break;
       if (plan.steps && control.stepsStarted.fetch_add(1) >= *plan.steps) break;
       if (feed)
-        search.FullStep(*feed, *full);
+        searcher.FullStep(*feed, *full);
       else
-        search.SearchStep();
+        searcher.Step();
       if ((plan.results && frontEnd.Results() >= *plan.results) ||
           (plan.filtered && frontEnd.Passed() >= *plan.filtered) || frontEnd.OutputFailed())
         control.stop = true;
@@ -215,12 +215,21 @@ void WriteStatistics(const std::string& path, const std::string& json) {
 int Run(const RunPlan& plan) {
   const SignalCatcher catcher;
 
-  // The layouts are counted once, by the first engine; the others share them.
-  std::vector<std::unique_ptr<Engine>> engines;
+  Control control;
+  const bool showProgress = ::isatty(STDERR_FILENO) == 1;
+  CliFrontEnd frontEnd(
+      plan.controls, plan.print,
+      [&control] { return interrupted != 0 || control.stop.load(std::memory_order_relaxed); },
+      showProgress && ::isatty(STDOUT_FILENO) == 1);
+  SharedResults shared;
+  if (plan.results) shared.quota.results = *plan.results;
+  if (plan.filtered) shared.quota.passed = *plan.filtered;
+  // One searcher per thread, each with its own engine and seed.
+  std::vector<std::unique_ptr<Calculator>> searchers;
   for (int k = 0; k < plan.threads; ++k) {
-    engines.push_back(std::make_unique<Engine>(SeedFor(plan, k), UnlistedLayouts{}));
-    engines.back()->SetNotation(plan.notation);
-    engines.back()->SetShuffle(plan.shuffle);
+    searchers.push_back(std::make_unique<Calculator>(frontEnd, shared, SeedFor(plan, k)));
+    searchers.back()->SetNotation(plan.notation);
+    searchers.back()->SetShuffle(plan.shuffle);
   }
   // A full run needs no layouts: its searchers take subtrees of the enumeration.
   std::unique_ptr<FitPattern> pattern;
@@ -241,25 +250,12 @@ int Run(const RunPlan& plan) {
     for (int k = 0; k < plan.threads; ++k)
       feeds.push_back(std::make_unique<ChainFeed>(*pattern, *queue));
   } else {
+    // The layouts are counted once, by the first searcher; the others share them.
     SilentProgress progress;
-    engines[0]->BuildVariants(plan.task, progress);
-    for (int k = 1; k < plan.threads; ++k)
-      engines[k]->TaskLayouts().ShareFrom(engines[0]->TaskLayouts());
+    searchers[0]->BuildLayouts(plan.task, progress);
+    for (int k = 1; k < plan.threads; ++k) searchers[k]->ShareLayouts(*searchers[0]);
   }
-
-  Control control;
-  const bool showProgress = ::isatty(STDERR_FILENO) == 1;
-  CliFrontEnd frontEnd(
-      plan.controls, plan.print,
-      [&control] { return interrupted != 0 || control.stop.load(std::memory_order_relaxed); },
-      showProgress && ::isatty(STDOUT_FILENO) == 1);
-  SharedResults shared;
-  if (plan.results) shared.quota.results = *plan.results;
-  if (plan.filtered) shared.quota.passed = *plan.filtered;
   shared.logs.Open(LogsWritten(plan.controls));
-  std::vector<std::unique_ptr<Search>> searches;
-  for (auto& engine : engines)
-    searches.push_back(std::make_unique<Search>(*engine, frontEnd, shared));
 
   const auto start = Clock::now();
   auto totals = [&] {
@@ -269,8 +265,8 @@ int Run(const RunPlan& plan) {
   };
   std::vector<std::thread> threads;
   try {
-    for (std::size_t k = 0; k < searches.size(); ++k)
-      threads.emplace_back(Searcher, std::ref(*searches[k]), std::cref(plan), std::cref(frontEnd),
+    for (std::size_t k = 0; k < searchers.size(); ++k)
+      threads.emplace_back(Searcher, std::ref(*searchers[k]), std::cref(plan), std::cref(frontEnd),
                            std::ref(control), plan.full ? feeds[k].get() : nullptr, &fullTotals);
   } catch (const std::system_error& e) {
     // The searchers already started end after their step; the run then ends with this error.

@@ -81,22 +81,22 @@ QString TForm1::PlainTitle() const {
 QString TForm1::SearchOneStep() {
   // Compared exactly, letter case included.
   if (ComboBox7->currentText().toStdString() != kFullGm) {
-    search_.SearchStep();
+    calculator_.Step();
     return {};
   }
   const std::string task = editor_.Task();
   if (TaskLength(task) < kDeckSize) return {};
   if (!full_) {
     const TaskAnalysis analysis = AnalyseTask(task);
-    CheckTask(analysis, engine_.Tables(), false);  // no layouts are listed
-    std::unique_ptr<FullRun, FullRunDeleter> run(new FullRun(task, engine_.Tables()));
+    CheckTask(analysis, calculator_.Tables(), false);  // no layouts are listed
+    std::unique_ptr<FullRun, FullRunDeleter> run(new FullRun(task, calculator_.Tables()));
     if (run->chains.approx > kMostChains)
       throw TaskRefused(About(run->chains.approx, " chains") + ", " +
                         AboutYears(run->chains.approx / MeasuredRate(run->pattern)) +
                         " at this rate; fix more cards");
     full_ = std::move(run);
   }
-  if (!full_->feed.Done()) search_.FullStep(full_->feed, full_->totals);
+  if (!full_->feed.Done()) calculator_.FullStep(full_->feed, full_->totals);
   const auto dealt = full_->totals.dealt.load();
   if (!full_->feed.Done()) {
     const double share = 100.0 * static_cast<double>(dealt) / std::max(1.0, full_->chains.approx);
@@ -104,7 +104,7 @@ QString TForm1::SearchOneStep() {
     return {};
   }
   setWindowTitle(PlainTitle());
-  search_.Stats().SetExact(true);  // every chain was dealt once
+  calculator_.Stats().SetExact(true);  // every chain was dealt once
   const auto results = full_->totals.results.load();
   const double rate =
       dealt > 0 ? 100.0 * static_cast<double>(results) / static_cast<double>(dealt) : 0;

@@ -27,10 +27,9 @@ TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* par
     : QWidget(parent),
       dialogs_(dialogs),
       seed_(seed),
-      engine_(seed.value_or(0)),
       editor_(TablesFor(Notation::Ru)),
       frontEnd_(*this),
-      search_(engine_, frontEnd_) {
+      calculator_(frontEnd_, seed) {
   createPanels();
   createTaskGroup();
   createSettings();
@@ -53,7 +52,7 @@ TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* par
   Form4 = new TForm4(
       dialogs_,
       [this] {
-        return StatisticsView{search_.Stats().Snapshot(), ThresholdsOf(frontEnd_)};
+        return StatisticsView{calculator_.Stats().Snapshot(), ThresholdsOf(frontEnd_)};
       },
       this);
   auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
@@ -74,15 +73,15 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
-  engine_.RandomSource().Seed(seed_ ? *seed_ : Random::ClockSeed());
-  engine_.SetNotation(Notation::Ru);
+  calculator_.Seed(seed_);
+  calculator_.SetNotation(Notation::Ru);
   PaletteCount_ = 0;
   BuildPalette(true);
   Running_ = false;
   ListBox1->clear();
   ListBox2->clear();
   ListBox3->clear();
-  engine_.TaskLayouts().Invalidate();
+  calculator_.TaskChanged();
   SetGroupCaption(GroupBox2, FromCp1251(TaskEditor::LengthCaptionFor(0)));
   editor_.SetChangeHandler([this] { Edit1Change(); });
 }
@@ -103,10 +102,11 @@ void TForm1::connectHandlers() {
   // A new test makes the passed counts mean something else; a new "GM:" or "RV:" everything.
   for (QComboBox* filter : {ComboBox1, ComboBox3, ComboBox4, ComboBox5, ComboBox6})
     connect(filter, &QComboBox::currentTextChanged, this,
-            [this] { search_.Stats().FiltersChanged(); });
+            [this] { calculator_.Stats().FiltersChanged(); });
   connect(ComboBox7, &QComboBox::currentTextChanged, this, &TForm1::RestartFull);
   for (QComboBox* scope : {ComboBox7, ComboBox8})
-    connect(scope, &QComboBox::currentTextChanged, this, [this] { search_.Stats().ResetAll(); });
+    connect(scope, &QComboBox::currentTextChanged, this,
+            [this] { calculator_.Stats().ResetAll(); });
   connect(resultsRefresh_, &QTimer::timeout, this, &TForm1::RefreshResults);
   connect(ListBox1, &ResultListBox::mouseReleased, this,
           [this](Qt::MouseButton b, const QPoint& p) { ListBox1MouseUp(b, p.x(), p.y()); });
@@ -118,7 +118,7 @@ void TForm1::connectHandlers() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   // A close that arrives while the build shows its progress waits for the step to end.
-  if (search_.StepBusy()) {
+  if (calculator_.SearchState().StepBusy()) {
     event->ignore();
     return;
   }
@@ -139,7 +139,7 @@ void TForm1::FormClose() {
   }
   PaletteCount_ = 0;
   // Only a "variants" that this run wrote, and only a regular file.
-  engine_.TaskLayouts().RemoveFile();
+  calculator_.Close();
 }
 
 int TForm1::PaletteIndex(const QPushButton* button) const {
@@ -164,8 +164,7 @@ void TForm1::Edit1Change() {
   if (!holdEdit1_) Edit1->setText(FromCp1251(editor_.Task()));
   Button2->setEnabled(editor_.StepRunEnabled());
   Button5->setEnabled(editor_.StepRunEnabled());
-  engine_.TaskLayouts().Invalidate();
-  search_.Stats().ResetAll();
+  calculator_.TaskChanged();
   RestartFull();
   if (PaletteCount_ >= kGapButton) Palette_[kGapButton]->setEnabled(editor_.Enabled(kGapButton));
 }

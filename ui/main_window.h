@@ -11,6 +11,7 @@
 #include "editing/palette.h"
 #include "editing/task_editor.h"
 #include "engine/engine.h"
+#include "search/calculator.h"
 #include "search/search_step.h"
 #include "ui/window_front_end.h"
 
@@ -91,8 +92,8 @@ class TForm1 : public QWidget {
   int PaletteCount() const { return PaletteCount_; }
   QPushButton* Palette(int index) const { return Palette_[index]; }
   const TaskEditor& Editor() const { return editor_; }
-  const Search& search() const { return search_; }
-  const Engine& engine() const { return engine_; }
+  const Search& search() const { return calculator_.SearchState(); }
+  const Engine& engine() const { return calculator_.EngineState(); }
   // The factor by which the designed geometry is scaled to show the desktop's font whole.
   double Scale() const { return scale_; }
   // Lays the window out at the design times `f` and tells whether every text then fits.
@@ -196,10 +197,9 @@ class TForm1 : public QWidget {
   int PaletteCount_ = 0;
   SavedStates SavedEnabled_;
   bool Running_ = false;
-  Engine engine_;
   TaskEditor editor_;
   WindowFrontEnd frontEnd_;
-  Search search_;
+  Calculator calculator_;
   // "GM: Full": the enumeration of the current task, kept from step to step until the task,
   // "GM:" or the notation changes.
   struct FullRun;

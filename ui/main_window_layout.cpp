@@ -330,7 +330,7 @@ void TForm1::createResults() {
 }
 
 void TForm1::BuildPalette(bool create) {
-  editor_.SetNotation(engine_.Tables());
+  editor_.SetNotation(calculator_.Tables());
   PaletteCount_ = 0;
   QFont bold = font();
   bold.setBold(true);

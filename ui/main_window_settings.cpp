@@ -27,8 +27,8 @@ std::string Exact(const QComboBox* box) {
 }  // namespace
 
 void TForm1::ComboBox5Change() {
-  const auto state =
-      ComboBox6ForKind(Exact(ComboBox5), engine_.Tables().Ranks(), engine_.Tables().Suits());
+  const auto state = ComboBox6ForKind(Exact(ComboBox5), calculator_.Tables().Ranks(),
+                                      calculator_.Tables().Suits());
   if (!state) return;
   if (state->items) {
     ComboBox6->clear();
@@ -42,8 +42,7 @@ void TForm1::ComboBox9Change() {
   std::string value = ToCp1251(ComboBox6->currentText());
   const Notation target = NotationOfText(Exact(ComboBox9));
   const NotationMapping mapping = MappingTo(target);
-  engine_.SetNotation(target);
-  search_.Stats().ResetAll();
+  calculator_.SetNotation(target);
   RestartFull();  // also when the task reads the same in both, as "** " does
   editor_.SetTask(TranslateTask(editor_.Task(), mapping));
   if (ComboBox6->isEnabled()) value = TranslatePowerTransitValue(value, mapping);
@@ -99,7 +98,7 @@ void TForm1::Button3Click() {
       if (const int index = editor_.FindButton(code); index != 0) editor_.AddTaskCard(index);
     holdEdit1_ = false;
     Edit1->setText(FromCp1251(editor_.Task()));
-    engine_.TaskLayouts().Invalidate();
+    calculator_.TaskChanged();
     MirrorPalette();
   }
   Button3->setEnabled(true);
