@@ -15,7 +15,10 @@
 
 namespace velkor {
 
-class Engine {
+// On a cache line of its own: each searcher thread of a run owns one engine, and the random state
+// at the end of one, written with every draw, must not share a line with the chain at the start
+// of the next one made.
+class alignas(64) Engine {
  public:
   explicit Engine(std::uint64_t seed = Random::ClockSeed(),
                   std::filesystem::path variantsFile = "variants");

@@ -11,7 +11,9 @@
 
 namespace velkor {
 
-class Search {
+// On a cache line of its own, like the engine: every searcher of a run writes its step's counts
+// with each deal.
+class alignas(64) Search {
  public:
   Search(Engine& engine, FrontEnd& frontEnd);
   // One searcher of a run with several threads: the counters, the clearing and the logs are the
