@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -59,44 +60,103 @@ void BM_SearchStep(benchmark::State& state, Shuffle shuffle) {
       benchmark::Counter(static_cast<double>(results), benchmark::Counter::kIsRate);
 }
 
-// K searchers on K threads, as velkor-cli runs them (shared tally, logs and front end, layouts
-// built once, the uniform shuffle): all deals per second of wall time.
-void BM_Searchers(benchmark::State& state) {
-  const int k = static_cast<int>(state.range(0));
-  constexpr int kStepsEach = 300;
+// Runs body(t) on K threads, t = 0..K-1, and returns their own CPU seconds added up.
+template <typename Body>
+double OnThreads(int k, Body body) {
+  std::vector<double> cpuSeconds(static_cast<std::size_t>(k));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < k; ++t)
+    threads.emplace_back([&body, &cpu = cpuSeconds[static_cast<std::size_t>(t)], t] {
+      const double start = ThreadCpuSeconds();
+      body(t);
+      cpu = ThreadCpuSeconds() - start;
+    });
+  for (std::thread& t : threads) t.join();
+  double cpu = 0;
+  for (double c : cpuSeconds) cpu += c;
+  return cpu;
+}
+
+// K engines of one task as velkor-cli makes them: layouts counted, not listed in a file, once and
+// shared; the uniform shuffle.
+std::vector<std::unique_ptr<Engine>> Engines(int k) {
   std::vector<std::unique_ptr<Engine>> engines;
   SilentProgress progress;
   for (int t = 0; t < k; ++t) {
-    engines.push_back(std::make_unique<Engine>(1 + t, "variants"));
+    engines.push_back(std::make_unique<Engine>(1 + t, UnlistedLayouts{}));
     engines.back()->SetShuffle(Shuffle::Uniform);
   }
   engines[0]->BuildVariants(kGapTask, progress);
   for (int t = 1; t < k; ++t) engines[t]->TaskLayouts().ShareFrom(engines[0]->TaskLayouts());
+  return engines;
+}
+
+constexpr int kStepsPerSearcher = 300;
+
+// The deal loops alone on K threads, sharing nothing: what the machine gives K threads (its
+// cores, their clock with K busy, the caches). The same amount of work per thread as
+// BM_Searchers, handed out in steps' worth of deals from one counter.
+void BM_BareDealers(benchmark::State& state) {
+  const int k = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<Engine>> engines = Engines(k);
+  constexpr int kDealsPerTurn = 130;  // about one step's with the uniform shuffle
+  std::int64_t deals = 0;
+  double cpu = 0;
+  for (auto _ : state) {
+    std::atomic<std::int64_t> turns{0};
+    const std::int64_t total = std::int64_t{kStepsPerSearcher} * k;
+    cpu += OnThreads(k, [&](int t) {
+      Engine& engine = *engines[static_cast<std::size_t>(t)];
+      int found = 0;
+      while (turns.fetch_add(1, std::memory_order_relaxed) < total)
+        for (int d = 0; d < kDealsPerTurn; ++d)
+          found += engine.Deal() && engine.RemainingCards() == 2;
+      benchmark::DoNotOptimize(found);
+    });
+    deals += total * kDealsPerTurn;
+  }
+  state.counters["deals/s"] =
+      benchmark::Counter(static_cast<double>(deals), benchmark::Counter::kIsRate);
+  state.counters["deals/cpu-s"] = cpu > 0 ? static_cast<double>(deals) / cpu : 0;
+}
+
+// K searchers on K threads, as velkor-cli runs them (shared tally, logs and front end, layouts
+// built once, the uniform shuffle, steps taken from one counter until the run's number is
+// started): all deals per second of wall time.
+void Searchers(benchmark::State& state, bool allLogs) {
+  const int k = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<Engine>> engines = Engines(k);
   PlainFrontEnd frontEnd(false);
   frontEnd.texts[Setting::Edit1] = kGapTask;
+  frontEnd.ticks[Check::CheckBox1] = allLogs;
   SharedResults shared;
   shared.logs.OpenAll();
   std::vector<std::unique_ptr<Search>> searches;
   for (auto& e : engines) searches.push_back(std::make_unique<Search>(*e, frontEnd, shared));
   // The searchers' own CPU time too: on a machine that others load, the wall time shows the
   // cores they got, the CPU time whether they hold each other up.
-  std::vector<double> cpuSeconds(searches.size());
+  double cpu = 0;
   for (auto _ : state) {
-    std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < searches.size(); ++t)
-      threads.emplace_back([&s = *searches[t], &cpu = cpuSeconds[t]] {
-        const double start = ThreadCpuSeconds();
-        for (int n = 0; n < kStepsEach; ++n) s.SearchStep();
-        cpu += ThreadCpuSeconds() - start;
-      });
-    for (std::thread& t : threads) t.join();
+    std::atomic<std::int64_t> started{0};
+    const std::int64_t total = std::int64_t{kStepsPerSearcher} * k;
+    cpu += OnThreads(k, [&](int t) {
+      Search& search = *searches[static_cast<std::size_t>(t)];
+      while (started.fetch_add(1, std::memory_order_relaxed) < total) search.SearchStep();
+    });
   }
   shared.logs.CloseAll();
   const auto deals = static_cast<double>(shared.tally.AllTried());
-  double cpu = 0;
-  for (double c : cpuSeconds) cpu += c;
   state.counters["deals/s"] = benchmark::Counter(deals, benchmark::Counter::kIsRate);
   state.counters["deals/cpu-s"] = cpu > 0 ? deals / cpu : 0;
+}
+
+void BM_Searchers(benchmark::State& state) {
+  Searchers(state, false);
+}
+
+// The same with "all" ticked: every result's two lines go to the logs.
+void BM_SearchersAllLogs(benchmark::State& state) {
+  Searchers(state, true);
 }
 
 // Repetitions in random interleaving (set in main), compared by their medians, so that a change in
@@ -110,7 +170,27 @@ BENCHMARK_CAPTURE(BM_SearchStep, uniform, Shuffle::Uniform)
     ->MinTime(0.5)
     ->Repetitions(8)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareDealers)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->UseRealTime()
+    ->MinTime(0.5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_Searchers)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->UseRealTime()
+    ->MinTime(0.5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchersAllLogs)
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)
@@ -149,15 +229,28 @@ class DealRateReporter : public benchmark::ConsoleReporter {
           "BM_BareDeals deals/s");
     ratio("results/s SearchStep uniform / swaps", "BM_SearchStep/uniform results/s",
           "BM_SearchStep/swaps results/s");
-    for (const auto& [name, rate] : rates_) {
-      int k = 0;
-      if (std::sscanf(name.c_str(), "BM_Searchers/%d", &k) != 1 || k <= 1) continue;
-      const std::string what =
-          "deals/s " + std::to_string(k) + " searchers / (" + std::to_string(k) + " x 1 searcher)";
-      if (name.ends_with(" deals/s")) ratio(what.c_str(), name, "BM_Searchers/1 deals/s", k);
-      if (name.ends_with(" deals/cpu-s"))
-        ratio(("CPU-time efficiency, " + std::to_string(k) + " searchers / 1").c_str(), name,
-              "BM_Searchers/1 deals/cpu-s");
+    // Scaling of K threads against K times one, for the searchers and for the bare deal loops
+    // (what the machine allows), and the searchers against the bare loops of the same K.
+    for (const char* kind : {"BM_Searchers", "BM_SearchersAllLogs", "BM_BareDealers"}) {
+      for (const auto& [name, rate] : rates_) {
+        int k = 0;
+        const std::string prefix = std::string(kind) + "/";
+        if (!name.starts_with(prefix) || std::sscanf(name.c_str() + prefix.size(), "%d", &k) != 1 ||
+            k <= 1 || !name.ends_with(" deals/s"))
+          continue;
+        const std::string ks = std::to_string(k);
+        const std::string who = kind == std::string("BM_Searchers") ? " searchers"
+                                : kind == std::string("BM_SearchersAllLogs")
+                                    ? " searchers, all logs"
+                                    : " bare loops";
+        ratio(("deals/s " + ks + who + " / (" + ks + " x 1)").c_str(), name, prefix + "1 deals/s",
+              k);
+        ratio(("CPU-time efficiency, " + ks + who + " / 1").c_str(), prefix + ks + " deals/cpu-s",
+              prefix + "1 deals/cpu-s");
+        if (kind != std::string("BM_BareDealers"))
+          ratio(("deals/s " + ks + who + " / " + ks + " bare loops").c_str(), name,
+                "BM_BareDealers/" + ks + " deals/s");
+      }
     }
   }
 
