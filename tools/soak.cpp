@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "tools/window_control.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 
@@ -53,14 +54,17 @@ int main(int argc, char* argv[]) {
   CountingDialogs dialogs;
   velkor::TForm1 window(dialogs, 1);
   window.show();
-  window.AddTaskCard(window.Palette(velkor::kGapButton));  // the task "** "
-  window.CheckBox3->setChecked(true);
-  window.ComboBox2->setCurrentText(QString::number(clearAt));
+  using velkor::FindControl;
+  FindControl<QPushButton>(window, QStringLiteral("Palette%1").arg(velkor::kGapButton))
+      ->click();  // the task "** "
+  FindControl<QCheckBox>(window, "CheckBox3")->setChecked(true);
+  FindControl<QComboBox>(window, "ComboBox2")->setCurrentText(QString::number(clearAt));
+  QPushButton* run = FindControl<QPushButton>(window, "Button5");
 
   // Every tick of Timer1 runs one step; a slot connected after the window's sees each step end.
   std::int64_t deals = 0, results = 0, lastTried = 0, lastFound = 0, longestGapUs = 0, steps = 0;
   QElapsedTimer clock, sinceStep;
-  QObject::connect(window.Timer1, &QTimer::timeout, &app, [&] {
+  QObject::connect(FindControl<QTimer>(window, "Timer1"), &QTimer::timeout, &app, [&] {
     const std::int64_t tried = window.search().TriedCount();
     const std::int64_t found = window.search().FoundCount();
     // A clearing restarts both counts inside the step.
@@ -86,9 +90,9 @@ int main(int argc, char* argv[]) {
   sample.start(10000);
 
   clock.start();
-  window.Button5Click();  // Run
+  run->click();
   QTimer::singleShot(static_cast<int>(seconds * 1000), &app, [&] {
-    window.Button5Click();  // Stop
+    run->click();  // Stop
     app.quit();
   });
   app.exec();

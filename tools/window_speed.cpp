@@ -2,6 +2,7 @@
 // window closed and open, against bare search steps on one thread in the same run; and how soon a
 // click on "Stop" takes effect.
 // Runs on the offscreen platform in a scratch working directory: velkor-window-speed [seconds]
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@
 #include "engine/engine.h"
 #include "search/plain_front_end.h"
 #include "search/search_step.h"
+#include "tools/window_control.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/statistics_window.h"
@@ -68,16 +70,18 @@ void BareSlice(Search& search, double seconds, Measured& tally) {
 
 // The window in Run mode for `seconds`, from the click on "Run" to the click on "Stop".
 void WindowSlice(TForm1& form, double seconds, Measured& tally) {
+  QPushButton* run = FindControl<QPushButton>(form, "Button5");
   std::int64_t before = form.search().TriedCount();
   // Connected after the window's own handler, so it sees each tick's step done.
-  const auto counting = QObject::connect(form.Timer1, &QTimer::timeout, &form, [&] {
-    tally.deals += DealsOf(before, form.search().TriedCount());
-    before = form.search().TriedCount();
-  });
+  const auto counting =
+      QObject::connect(FindControl<QTimer>(form, "Timer1"), &QTimer::timeout, &form, [&] {
+        tally.deals += DealsOf(before, form.search().TriedCount());
+        before = form.search().TriedCount();
+      });
   QElapsedTimer clock;
   clock.start();
-  form.Button5->click();  // "Run"
-  QTimer::singleShot(static_cast<int>(seconds * 1000), &form, [&] { form.Button5->click(); });
+  run->click();  // "Run"
+  QTimer::singleShot(static_cast<int>(seconds * 1000), &form, [&] { run->click(); });
   while (form.Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   tally.seconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
   QObject::disconnect(counting);
@@ -86,7 +90,8 @@ void WindowSlice(TForm1& form, double seconds, Measured& tally) {
 // "Stop" clicked from another thread at a random moment of Run mode, as the user's click
 // arrives; the latency runs until Run mode is off.
 double StopLatencyMs(TForm1& form, std::mt19937& rng) {
-  form.Button5->click();
+  QPushButton* run = FindControl<QPushButton>(form, "Button5");
+  run->click();
   for (int warm = 0; warm < 5; ++warm) QCoreApplication::processEvents();
   std::atomic<qint64> clickedAt{0};
   const auto wait = std::chrono::milliseconds(50 + rng() % 150);
@@ -95,7 +100,7 @@ double StopLatencyMs(TForm1& form, std::mt19937& rng) {
   std::thread user([&] {
     std::this_thread::sleep_for(wait);
     clickedAt = shared.nsecsElapsed();
-    QMetaObject::invokeMethod(form.Button5, &QPushButton::click, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(run, &QPushButton::click, Qt::QueuedConnection);
   });
   while (form.Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   const qint64 stoppedAt = shared.nsecsElapsed();
@@ -121,15 +126,16 @@ int main(int argc, char* argv[]) {
   velkor::NoDialogs dialogs;
   velkor::TForm1 form(dialogs, 1);
   form.show();
-  form.AddTaskCard(form.Palette(velkor::kGapButton));
+  using velkor::FindControl;
+  FindControl<QPushButton>(form, QStringLiteral("Palette%1").arg(velkor::kGapButton))->click();
   velkor::Measured bareTally, windowTally, statisticsTally;
   const int slices = std::max(1, static_cast<int>(seconds + 0.5));
   for (int i = 0; i < slices; ++i) {
     velkor::BareSlice(bare, seconds / slices, bareTally);
     velkor::WindowSlice(form, seconds / slices, windowTally);
-    form.ShowStatistics();
+    FindControl<QAction>(form, "Statistics")->trigger();  // F2
     velkor::WindowSlice(form, seconds / slices, statisticsTally);
-    form.Form4->hide();
+    FindControl<velkor::TForm4>(form, "Form4")->hide();
   }
   std::mt19937 rng(7);
   std::vector<double> latencies;

@@ -1,9 +1,11 @@
 #pragma once
 // The main window: the card palette, the task group, the settings, run control and the results.
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,7 +44,7 @@ inline constexpr int kLockedControlCount = 20;
 // Enabled states saved by the last LockControls; false before the first.
 struct SavedStates {
   std::array<bool, kPaletteCapacity + 1> palette{};  // 1-based, like Palette
-  std::array<bool, kLockedControlCount> controls{};  // in the order of LockedControls()
+  std::map<QString, bool> controls;                  // by object name
 };
 
 class TForm1 : public QWidget {
@@ -57,6 +59,29 @@ class TForm1 : public QWidget {
   TForm1(const TForm1&) = delete;  // owns its controls and the scratch file
   TForm1& operator=(const TForm1&) = delete;
 
+  const SavedStates& SavedEnabled() const { return SavedEnabled_; }
+  bool Running() const { return Running_; }
+  int PaletteCount() const { return PaletteCount_; }
+  const TaskEditor& Editor() const { return editor_; }
+  const Search& search() const { return calculator_.SearchState(); }
+  const Engine& engine() const { return calculator_.EngineState(); }
+  // The factor by which the designed geometry is scaled to show the desktop's font whole.
+  double Scale() const { return scale_; }
+  // Lays the window out at the design times `f` and tells whether every text then fits.
+  bool FitsAt(double f);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private Q_SLOTS:
+  // A slot, so that a test reaches its own guard, which no click can while Run is disabled.
+  void Button5Click();
+
+ private:
+  // The window's own adapter to the search: it reads the settings from these controls and fills
+  // the result lists, so it sees them as the window does.
+  friend class WindowFrontEnd;
+
   // Handlers, named after their control and event.
   void FormCreate();
   void FormClose();
@@ -67,7 +92,6 @@ class TForm1 : public QWidget {
   void Button1Click();
   void Button7Click();
   void Button2Click();
-  void Button5Click();
   void Timer1Timer();
   void LockControls();
   void UnlockControls();
@@ -82,22 +106,6 @@ class TForm1 : public QWidget {
   void ComboBox9Change();
   // F2: the statistics window, shown and brought to the front.
   void ShowStatistics();
-
-  // The twenty controls that locking saves, disables and restores, in that order.
-  std::array<QWidget*, kLockedControlCount> LockedControls() const;
-  const SavedStates& SavedEnabled() const { return SavedEnabled_; }
-  // The state that the last LockControls saved for one of LockedControls(); false for another.
-  bool SavedEnabledOf(const QWidget* control) const;
-  bool Running() const { return Running_; }
-  int PaletteCount() const { return PaletteCount_; }
-  QPushButton* Palette(int index) const { return Palette_[index]; }
-  const TaskEditor& Editor() const { return editor_; }
-  const Search& search() const { return calculator_.SearchState(); }
-  const Engine& engine() const { return calculator_.EngineState(); }
-  // The factor by which the designed geometry is scaled to show the desktop's font whole.
-  double Scale() const { return scale_; }
-  // Lays the window out at the design times `f` and tells whether every text then fits.
-  bool FitsAt(double f);
 
   QFrame* Panel1 = nullptr;
   QGroupBox* GroupBox1 = nullptr;
@@ -147,10 +155,11 @@ class TForm1 : public QWidget {
   TForm3* Form3 = nullptr;
   TForm4* Form4 = nullptr;
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
+  // The twenty controls that locking saves, disables and restores.
+  std::array<QWidget*, kLockedControlCount> LockedControls() const;
+  // The state that the last LockControls saved for one of LockedControls(); false for another.
+  bool SavedEnabledOf(const QWidget* control) const;
 
- private:
   // One function per area of the window.
   void createPanels();
   void createTaskGroup();

@@ -21,10 +21,8 @@ std::array<QWidget*, kLockedControlCount> TForm1::LockedControls() const {
 }
 
 bool TForm1::SavedEnabledOf(const QWidget* control) const {
-  const auto controls = LockedControls();
-  for (std::size_t k = 0; k < controls.size(); ++k)
-    if (controls[k] == control) return SavedEnabled_.controls[k];
-  return false;
+  const auto saved = SavedEnabled_.controls.find(control->objectName());
+  return saved != SavedEnabled_.controls.end() && saved->second;
 }
 
 void TForm1::LockControls() {
@@ -37,10 +35,9 @@ void TForm1::LockControls() {
     SavedEnabled_.palette[i] = Palette_[i]->isEnabled();
     Palette_[i]->setEnabled(false);
   }
-  const auto controls = LockedControls();
-  for (std::size_t k = 0; k < controls.size(); ++k) {
-    SavedEnabled_.controls[k] = controls[k]->isEnabled();
-    controls[k]->setEnabled(false);
+  for (QWidget* control : LockedControls()) {
+    SavedEnabled_.controls[control->objectName()] = control->isEnabled();
+    control->setEnabled(false);
   }
 }
 
@@ -53,9 +50,7 @@ void TForm1::DrainLockedInput() {
 void TForm1::UnlockControls() {
   DrainLockedInput();
   for (int i = 1; i <= PaletteCount_; ++i) Palette_[i]->setEnabled(SavedEnabled_.palette[i]);
-  const auto controls = LockedControls();
-  for (std::size_t k = 0; k < controls.size(); ++k)
-    controls[k]->setEnabled(SavedEnabled_.controls[k]);
+  for (QWidget* control : LockedControls()) control->setEnabled(SavedEnabledOf(control));
   if (lockedFocus_ && lockedFocus_->isEnabled()) lockedFocus_->setFocus(Qt::OtherFocusReason);
 }
 

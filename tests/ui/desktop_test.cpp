@@ -77,7 +77,8 @@ void DesktopTest::iconAndDesktopId() {
 void DesktopTest::groupBoxesNameThemselves() {
   Window w;
   ClickPalette(*w.form, {U("**")});
-  QTest::mouseClick(w->Button2, Qt::LeftButton);  // captions change with the counts
+  QTest::mouseClick(Control<QPushButton>(w, "Button2"),
+                    Qt::LeftButton);  // captions change with the counts
   for (QGroupBox* box : w->findChildren<QGroupBox*>()) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
     QVERIFY(a != nullptr);
@@ -88,11 +89,11 @@ void DesktopTest::groupBoxesNameThemselves() {
 
 void DesktopTest::aboutLinkWithoutBrowserShowsTheReadme() {
   Window w;
-  w->Form3->Label3Click();  // a browser takes it
+  Control<TForm3>(w, "Form3")->Label3Click();  // a browser takes it
   QCOMPARE(w.dialogs.urls.size(), 1);
   QVERIFY(w->findChild<QTextBrowser*>(QStringLiteral("Readme")) == nullptr);
   w.dialogs.urlOpens = false;
-  w->Form3->Label3Click();
+  Control<TForm3>(w, "Form3")->Label3Click();
   auto* readme = w->findChild<QTextBrowser*>(QStringLiteral("Readme"));
   QVERIFY(readme != nullptr);
   QVERIFY(readme->isVisible());
@@ -123,14 +124,14 @@ void DesktopTest::signalClosesTheWindow() {
   Window w;
   CloseOnSignal closer(w.form.get());
   ClickPalette(*w.form, {U("**")});
-  QTest::mouseClick(w->Button5, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(w, "Button5"), Qt::LeftButton);
   QTRY_VERIFY(w->search().TriedCount() > 0);
   const QString variants = w.dir.file(QStringLiteral("variants"));
   QVERIFY(QFile::exists(variants));
   QVERIFY(::raise(signal) == 0);
   QTRY_VERIFY(!w->isVisible());
   QVERIFY(!w->Running());
-  QVERIFY(!w->Timer1->isActive());
+  QVERIFY(!Control<QTimer>(w, "Timer1")->isActive());
   QVERIFY(!QFile::exists(variants));
 }
 

@@ -23,13 +23,13 @@ void UseSmallTask(Window& w) {
   InitChain(chain);
   Random random(44);
   ShuffleChain(chain, random);
-  for (int p = 1; p <= 28; ++p) w->AddTaskCard(w->Palette(chain[p] + 1));
-  for (int k = 0; k < 8; ++k) w->AddTaskCard(w->Palette(kAnyCardButton));
+  for (int p = 1; p <= 28; ++p) QTest::mouseClick(PaletteAt(*w.form, chain[p] + 1), Qt::LeftButton);
+  for (int k = 0; k < 8; ++k) QTest::mouseClick(PaletteAt(*w.form, kAnyCardButton), Qt::LeftButton);
 }
 
 // The message the window should give: every chain folded whole, by the engine alone.
 QString EndMessage(const TForm1& form) {
-  const std::string task = Cp1251(form.Edit1->text().toStdString());
+  const std::string task = Cp1251(Control<TaskEdit>(form, "Edit1")->text().toStdString());
   const FitPattern pattern(AnalyseTask(task), form.engine().Tables());
   ChainEnumerator e(pattern);
   std::int64_t chains = 0, twos = 0;
@@ -62,17 +62,17 @@ class FullModeTest : public QObject {
 void FullModeTest::stepsDealToTheEndAndShowTheShare() {
   Window w;
   UseSmallTask(w);
-  QVERIFY(w->ComboBox7->isEnabled());
-  w->ComboBox7->setEditText(QStringLiteral("Full"));
+  QVERIFY(Control<QComboBox>(w, "ComboBox7")->isEnabled());
+  Control<QComboBox>(w, "ComboBox7")->setEditText(QStringLiteral("Full"));
   const QString plain = w->windowTitle();
-  w->Button2->click();
+  Control<QPushButton>(w, "Button2")->click();
   QVERIFY2(w->windowTitle().startsWith(plain + QStringLiteral(" \u2014 Full ")),
            qPrintable(w->windowTitle()));
   QVERIFY(w->windowTitle().endsWith(QStringLiteral(" %")));
   QVERIFY(!w->engine().TaskLayouts().VariantsReady());  // no layouts file for a full search
   int steps = 1;
   while (w.dialogs.errors.isEmpty() && steps < 100000) {
-    w->Button2->click();
+    Control<QPushButton>(w, "Button2")->click();
     ++steps;
   }
   QCOMPARE(w.dialogs.errors.size(), 1);
@@ -80,44 +80,44 @@ void FullModeTest::stepsDealToTheEndAndShowTheShare() {
   QVERIFY(w.dialogs.errors[0].contains(QStringLiteral("distinct chains")));
   QCOMPARE(w->windowTitle(), plain);
   // The statistics window shows the rate as exact, over every chain once.
-  w->ShowStatistics();
-  const StatSnapshot& s = w->Form4->Shown().snapshot;
+  QTest::keyClick(w.form.get(), Qt::Key_F2);
+  const StatSnapshot& s = Control<TForm4>(w, "Form4")->Shown().snapshot;
   QVERIFY(s.exact);
   QVERIFY2(w.dialogs.errors[0].startsWith(QStringLiteral("All %1 chains").arg(s.counts.deals)),
            qPrintable(w.dialogs.errors[0]));
-  QVERIFY2(w->Form4->Label1->text().contains(QStringLiteral("(exact)")),
-           qPrintable(w->Form4->Label1->text()));
-  QVERIFY(w->Form4->Label3->text().contains(QStringLiteral("GM: Full")));
+  QVERIFY2(Control<TForm4>(w, "Form4")->Label1->text().contains(QStringLiteral("(exact)")),
+           qPrintable(Control<TForm4>(w, "Form4")->Label1->text()));
+  QVERIFY(Control<TForm4>(w, "Form4")->Label3->text().contains(QStringLiteral("GM: Full")));
 }
 
 void FullModeTest::runModeEndsWithTheSameFigures() {
   Window w;
   UseSmallTask(w);
-  w->ComboBox7->setEditText(QStringLiteral("Full"));
-  w->Button2->click();  // a step first: Run mode goes on from there
-  QTest::mouseClick(w->Button5, Qt::LeftButton);
+  Control<QComboBox>(w, "ComboBox7")->setEditText(QStringLiteral("Full"));
+  Control<QPushButton>(w, "Button2")->click();  // a step first: Run mode goes on from there
+  QTest::mouseClick(Control<QPushButton>(w, "Button5"), Qt::LeftButton);
   QVERIFY(w->Running());
-  QVERIFY(!w->ComboBox7->isEnabled());  // locked like the other settings
+  QVERIFY(!Control<QComboBox>(w, "ComboBox7")->isEnabled());  // locked like the other settings
   QTRY_VERIFY_WITH_TIMEOUT(!w->Running(), 20000);
   QCOMPARE(w.dialogs.errors.size(), 1);
   QVERIFY2(w.dialogs.errors[0].startsWith(EndMessage(*w.form)), qPrintable(w.dialogs.errors[0]));
-  QVERIFY(w->ComboBox7->isEnabled());
+  QVERIFY(Control<QComboBox>(w, "ComboBox7")->isEnabled());
 }
 
 void FullModeTest::changesStartAgain() {
   Window w;
   UseSmallTask(w);
-  w->ComboBox7->setEditText(QStringLiteral("Full"));
-  for (int k = 0; k < 5; ++k) w->Button2->click();
+  Control<QComboBox>(w, "ComboBox7")->setEditText(QStringLiteral("Full"));
+  for (int k = 0; k < 5; ++k) Control<QPushButton>(w, "Button2")->click();
   const QString midway = w->windowTitle();
   QVERIFY(midway.contains(QStringLiteral("Full")));
   // Back to "Random" and to "Full": the enumeration begins anew, so it ends with every chain.
-  w->ComboBox7->setEditText(QStringLiteral("Random"));
+  Control<QComboBox>(w, "ComboBox7")->setEditText(QStringLiteral("Random"));
   QVERIFY(!w->windowTitle().contains(QStringLiteral("Full")));
-  w->Button2->click();
+  Control<QPushButton>(w, "Button2")->click();
   QVERIFY(w->engine().TaskLayouts().VariantsReady());  // a random step as before
-  w->ComboBox7->setEditText(QStringLiteral("Full"));
-  QTest::mouseClick(w->Button5, Qt::LeftButton);
+  Control<QComboBox>(w, "ComboBox7")->setEditText(QStringLiteral("Full"));
+  QTest::mouseClick(Control<QPushButton>(w, "Button5"), Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(!w->Running(), 20000);
   QCOMPARE(w.dialogs.errors.size(), 1);
   QVERIFY2(w.dialogs.errors[0].startsWith(EndMessage(*w.form)), qPrintable(w.dialogs.errors[0]));
@@ -125,9 +125,9 @@ void FullModeTest::changesStartAgain() {
 
 void FullModeTest::tooManyChainsAreRefused() {
   Window w;
-  w->AddTaskCard(w->Palette(kGapButton));
-  w->ComboBox7->setEditText(QStringLiteral("Full"));
-  w->Button2->click();
+  QTest::mouseClick(PaletteAt(*w.form, kGapButton), Qt::LeftButton);
+  Control<QComboBox>(w, "ComboBox7")->setEditText(QStringLiteral("Full"));
+  Control<QPushButton>(w, "Button2")->click();
   QCOMPARE(w.dialogs.errors.size(), 1);
   QVERIFY2(w.dialogs.errors[0].contains(QStringLiteral("about 4\u00B710^41 chains, about ")),
            qPrintable(w.dialogs.errors[0]));

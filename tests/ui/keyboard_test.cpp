@@ -34,7 +34,7 @@ void PostClick(QWidget* w) {
 // look at the event loop.
 struct AtBuildEnd : QObject {
   AtBuildEnd(TForm1& form, std::function<void()> action) : action_(std::move(action)) {
-    form.Form2->installEventFilter(this);
+    Control<TForm2>(form, "Form2")->installEventFilter(this);
   }
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Hide && action_) {
@@ -49,7 +49,9 @@ struct AtBuildEnd : QObject {
 
 // What had the focus while the build ran, if anything.
 struct FocusDuringBuild : QObject {
-  explicit FocusDuringBuild(TForm1& form) { form.Form2->installEventFilter(this); }
+  explicit FocusDuringBuild(TForm1& form) {
+    Control<TForm2>(form, "Form2")->installEventFilter(this);
+  }
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Show) {
       seen = true;
@@ -71,10 +73,10 @@ bool Designed(const QWidget* w) {
 
 // The reading-order group of a control: palette, task, task buttons, settings, results.
 int Group(const TForm1& form, const QWidget* w) {
-  if (w->parentWidget() == form.GroupBox1) return 0;
-  if (w == form.Edit1) return 1;
-  if (w->parentWidget() == form.GroupBox2) return 2;
-  if (form.GroupBox6->isAncestorOf(w)) return 3;
+  if (w->parentWidget() == Control<QGroupBox>(form, "GroupBox1")) return 0;
+  if (w == Control<TaskEdit>(form, "Edit1")) return 1;
+  if (w->parentWidget() == Control<QGroupBox>(form, "GroupBox2")) return 2;
+  if (Control<QGroupBox>(form, "GroupBox6")->isAncestorOf(w)) return 3;
   return 4;
 }
 
@@ -105,20 +107,20 @@ void KeyboardTest::clicksDuringABuild() {
   QFETCH(bool, run);
   Window w;
   ClickPalette(*w.form, {U("**"), U("Тб"), U("**")});
-  const QString task = w->Edit1->text();
+  const QString task = Control<TaskEdit>(w, "Edit1")->text();
   const EnabledStates before = StatesOf(*w.form);
   AtBuildEnd clicks(*w.form, [&] {
-    if (run) PostClick(w->Button5);  // "Stop" stays usable
-    PostClick(w->Button7);           // "Clear Task", locked
+    if (run) PostClick(Control<QPushButton>(w, "Button5"));  // "Stop" stays usable
+    PostClick(Control<QPushButton>(w, "Button7"));           // "Clear Task", locked
     PostClick(PaletteButton(*w.form, U("6п")));
-    PostClick(w->Button3);  // "Open", locked
+    PostClick(Control<QPushButton>(w, "Button3"));  // "Open", locked
   });
-  QTest::mouseClick(run ? w->Button5 : w->Button2, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(w, run ? "Button5" : "Button2"), Qt::LeftButton);
   if (run) QTRY_VERIFY(!w->Running());
   QCoreApplication::processEvents();
   QCOMPARE(clicks.builds, 1);
   QVERIFY(w->search().TriedCount() > 0);  // the step ran to its end
-  QCOMPARE(w->Edit1->text(), task);
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), task);
   QCOMPARE(StatesOf(*w.form), before);
   QVERIFY(w.dialogs.fileDialogs.isEmpty());
 }
@@ -128,27 +130,28 @@ void KeyboardTest::focusAfterStepByKeyboard() {
   QVERIFY(w.active);
   ClickPalette(*w.form, {U("**"), U("Тб"), U("**")});
   FocusDuringBuild during(*w.form);
-  w->Button2->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(w->Button2, Qt::Key_Space);
+  Control<QPushButton>(w, "Button2")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(Control<QPushButton>(w, "Button2"), Qt::Key_Space);
   QVERIFY(during.seen);
   QVERIFY(during.focusEnabled);
   QVERIFY(w->search().TriedCount() > 0);
-  QCOMPARE(w->focusWidget(), w->Button2);  // the window's own, whether or not it is active
+  // The window's own, whether or not it is active.
+  QCOMPARE(w->focusWidget(), Control<QPushButton>(w, "Button2"));
 }
 
 void KeyboardTest::spaceInRunModeStops() {
   Window w;
   QVERIFY(w.active);
   ClickPalette(*w.form, {U("**")});
-  w->Button5->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(w->Button5, Qt::Key_Space);
+  Control<QPushButton>(w, "Button5")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(Control<QPushButton>(w, "Button5"), Qt::Key_Space);
   QVERIFY(w->Running());
   QTRY_VERIFY(w->search().TriedCount() > 0);
-  QCOMPARE(w->focusWidget(), w->Button5);
+  QCOMPARE(w->focusWidget(), Control<QPushButton>(w, "Button5"));
   QTest::keyClick(w->focusWidget(), Qt::Key_Space);
   QVERIFY(!w->Running());
   QCOMPARE(w.dialogs.modals, 0);  // not the About window
-  QCOMPARE(w->focusWidget(), w->Button5);
+  QCOMPARE(w->focusWidget(), Control<QPushButton>(w, "Button5"));
 }
 
 void KeyboardTest::keysOfLockedControlsDoNothing() {
@@ -158,7 +161,7 @@ void KeyboardTest::keysOfLockedControlsDoNothing() {
   const EnabledStates before = StatesOf(*w.form);
   QTest::keyClick(w.form.get(), Qt::Key_F9);  // Run; a button's key clicks it a moment later
   QTRY_VERIFY(w->Running());
-  QSignalSpy steps(w->Button2, &QPushButton::clicked);
+  QSignalSpy steps(Control<QPushButton>(w, "Button2"), &QPushButton::clicked);
   QTest::keyClick(w.form.get(), Qt::Key_F5);
   QTest::keyClick(w.form.get(), Qt::Key_O, Qt::ControlModifier);
   QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);
@@ -199,15 +202,15 @@ void KeyboardTest::tabFollowsTheReadingOrder() {
   Window w;
   QVERIFY(w.active);
   ClickPalette(*w.form, {U("**")});  // "step" and "Run" enabled
-  w->Palette(1)->setFocus(Qt::TabFocusReason);
+  PaletteAt(*w.form, 1)->setFocus(Qt::TabFocusReason);
   QList<QWidget*> visited;
   for (int i = 0; i < 200; ++i) {
     QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr || (i > 0 && focus == w->Palette(1))) break;
+    if (focus == nullptr || (i > 0 && focus == PaletteAt(*w.form, 1))) break;
     if (!visited.contains(focus)) visited << focus;
     QTest::keyClick(focus, Qt::Key_Tab);
   }
-  QCOMPARE(QApplication::focusWidget(), w->Palette(1));  // once round
+  QCOMPARE(QApplication::focusWidget(), PaletteAt(*w.form, 1));  // once round
   int group = 0;
   QStringList order;
   for (QWidget* v : visited) {
@@ -217,11 +220,13 @@ void KeyboardTest::tabFollowsTheReadingOrder() {
   }
   // Palette buttons left to right, row by row.
   for (int i = 2; i <= 50; ++i)
-    if (w->Palette(i)->isEnabled())
-      QVERIFY(visited.indexOf(w->Palette(i)) > visited.indexOf(w->Palette(i - 1)));
-  for (QWidget* must :
-       std::initializer_list<QWidget*>{w->Edit1, w->Button2, w->Button5, w->ComboBox9, w->ComboBox1,
-                                       w->ListBox1, w->Button6, w->ListBox3})
+    if (PaletteAt(*w.form, i)->isEnabled())
+      QVERIFY(visited.indexOf(PaletteAt(*w.form, i)) > visited.indexOf(PaletteAt(*w.form, i - 1)));
+  for (QWidget* must : std::initializer_list<QWidget*>{
+           Control<TaskEdit>(w, "Edit1"), Control<QPushButton>(w, "Button2"),
+           Control<QPushButton>(w, "Button5"), Control<QComboBox>(w, "ComboBox9"),
+           Control<QComboBox>(w, "ComboBox1"), Control<ResultListBox>(w, "ListBox1"),
+           Control<QPushButton>(w, "Button6"), Control<ResultListBox>(w, "ListBox3")})
     QVERIFY2(visited.contains(must), qPrintable(must->objectName()));
 }
 
@@ -238,13 +243,15 @@ void KeyboardTest::tooltipsNameTheKeys() {
 
 void KeyboardTest::thresholdNotAWholeNumberIsMarked() {
   Window w;
-  const QColor plain = w->ComboBox1->lineEdit()->palette().color(QPalette::Base);
+  const QColor plain =
+      Control<QComboBox>(w, "ComboBox1")->lineEdit()->palette().color(QPalette::Base);
   auto marked = [](QComboBox* box) {
     return box->property("notWholeNumber").toBool() &&
            box->lineEdit()->palette().color(QPalette::Base) !=
                QApplication::palette().color(QPalette::Base);
   };
-  for (QComboBox* box : {w->ComboBox1, w->ComboBox2, w->ComboBox4}) {
+  for (QComboBox* box : {Control<QComboBox>(w, "ComboBox1"), Control<QComboBox>(w, "ComboBox2"),
+                         Control<QComboBox>(w, "ComboBox4")}) {
     QVERIFY(!marked(box));
     box->lineEdit()->setFocus();
     box->lineEdit()->end(false);
@@ -255,14 +262,14 @@ void KeyboardTest::thresholdNotAWholeNumberIsMarked() {
     QCOMPARE(box->lineEdit()->palette().color(QPalette::Base), plain);
   }
   // The power-transit value is a number only for "at position".
-  w->ComboBox5->setCurrentIndex(2);
-  w->ComboBox6->setEditText(QStringLiteral("3a"));
-  QVERIFY(marked(w->ComboBox6));
-  w->ComboBox5->setCurrentIndex(1);
-  QVERIFY(!marked(w->ComboBox6));
+  Control<QComboBox>(w, "ComboBox5")->setCurrentIndex(2);
+  Control<QComboBox>(w, "ComboBox6")->setEditText(QStringLiteral("3a"));
+  QVERIFY(marked(Control<QComboBox>(w, "ComboBox6")));
+  Control<QComboBox>(w, "ComboBox5")->setCurrentIndex(1);
+  QVERIFY(!marked(Control<QComboBox>(w, "ComboBox6")));
   // The text is still read only when a step uses it.
   ClickPalette(*w.form, {U("**")});
-  w->ComboBox1->setEditText(QStringLiteral("8x"));
+  Control<QComboBox>(w, "ComboBox1")->setEditText(QStringLiteral("8x"));
   QVERIFY(w.dialogs.errors.isEmpty());
 }
 

@@ -179,36 +179,42 @@ void MainWindowTest::startUpWindow() {
   QCOMPARE(w->search().FoundCount(), 0);
   QCOMPARE(w->search().TriedCount(), 0);
   QVERIFY(!w->engine().TaskLayouts().VariantsReady());
-  QVERIFY(w->Form2 != nullptr && !w->Form2->isVisible());
-  QVERIFY(w->Form3 != nullptr && !w->Form3->isVisible());
+  QVERIFY(Control<TForm2>(w, "Form2") != nullptr && !Control<TForm2>(w, "Form2")->isVisible());
+  QVERIFY(Control<TForm3>(w, "Form3") != nullptr && !Control<TForm3>(w, "Form3")->isVisible());
   // Designed places inside the resizable window.
   w->resize(designed);
-  QVERIFY_NEAR(w->Panel1, QRect(0, 0, 619, 193), f);
-  QVERIFY_NEAR(w->GroupBox1, QRect(1, 1, 288, 135), f);
-  QVERIFY_NEAR(w->GroupBox2, QRect(1, 136, 617, 56), f);
-  QVERIFY_NEAR(w->Edit1, QRect(7, 13, 602, 21), f);
-  QVERIFY_NEAR(w->Button7, QRect(538, 39, 72, 14), f);
-  QVERIFY(std::abs(w->GroupBox3->height() - Scaled(84, f)) <= 1);
-  QVERIFY(std::abs(w->GroupBox5->width() - Scaled(290, f)) <= 1);
+  QVERIFY_NEAR(Control<QFrame>(w, "Panel1"), QRect(0, 0, 619, 193), f);
+  QVERIFY_NEAR(Control<QGroupBox>(w, "GroupBox1"), QRect(1, 1, 288, 135), f);
+  QVERIFY_NEAR(Control<QGroupBox>(w, "GroupBox2"), QRect(1, 136, 617, 56), f);
+  QVERIFY_NEAR(Control<TaskEdit>(w, "Edit1"), QRect(7, 13, 602, 21), f);
+  QVERIFY_NEAR(Control<QPushButton>(w, "Button7"), QRect(538, 39, 72, 14), f);
+  QVERIFY(std::abs(Control<QGroupBox>(w, "GroupBox3")->height() - Scaled(84, f)) <= 1);
+  QVERIFY(std::abs(Control<QGroupBox>(w, "GroupBox5")->width() - Scaled(290, f)) <= 1);
   // A larger window: anchored controls follow their sides, the results get the room.
   const QSize more(381, 219);
   w->resize(designed + more);
-  QVERIFY(std::abs(w->Panel1->height() - Scaled(193, f)) <= 1);
-  QVERIFY(Near(w->Edit1->geometry().adjusted(0, 0, -more.width(), 0), QRect(7, 13, 602, 21), f));
-  QVERIFY(Near(w->Button7->geometry().translated(-more.width(), 0), QRect(538, 39, 72, 14), f));
-  QVERIFY(std::abs(w->Button8->x() - more.width() - Scaled(272, f)) <= 1);
-  QVERIFY(std::abs(w->GroupBox3->height() - Scaled(84, f)) <= 1);
-  QVERIFY(std::abs(w->GroupBox5->width() - Scaled(290, f)) <= 1);
-  QCOMPARE(w->GroupBox4->height(),
-           w->Splitter1->height() - w->GroupBox3->height() - w->Splitter1->handleWidth());
+  QVERIFY(std::abs(Control<QFrame>(w, "Panel1")->height() - Scaled(193, f)) <= 1);
+  QVERIFY(Near(Control<TaskEdit>(w, "Edit1")->geometry().adjusted(0, 0, -more.width(), 0),
+               QRect(7, 13, 602, 21), f));
+  QVERIFY(Near(Control<QPushButton>(w, "Button7")->geometry().translated(-more.width(), 0),
+               QRect(538, 39, 72, 14), f));
+  QVERIFY(std::abs(Control<QPushButton>(w, "Button8")->x() - more.width() - Scaled(272, f)) <= 1);
+  QVERIFY(std::abs(Control<QGroupBox>(w, "GroupBox3")->height() - Scaled(84, f)) <= 1);
+  QVERIFY(std::abs(Control<QGroupBox>(w, "GroupBox5")->width() - Scaled(290, f)) <= 1);
+  QCOMPARE(Control<QGroupBox>(w, "GroupBox4")->height(),
+           Control<QSplitter>(w, "Splitter1")->height() -
+               Control<QGroupBox>(w, "GroupBox3")->height() -
+               Control<QSplitter>(w, "Splitter1")->handleWidth());
   // Splitter1 gives GroupBox3 more height; its list and bottom row follow.
-  const int listHeight = w->ListBox1->height();
-  const int buttonTop = w->Button6->y();
-  const int taller = w->GroupBox3->height() + 50;
-  w->Splitter1->setSizes({taller, w->Splitter1->height() - taller - w->Splitter1->handleWidth()});
-  QCOMPARE(w->GroupBox3->height(), taller);
-  QCOMPARE(w->ListBox1->height(), listHeight + 50);
-  QCOMPARE(w->Button6->y(), buttonTop + 50);
+  const int listHeight = Control<ResultListBox>(w, "ListBox1")->height();
+  const int buttonTop = Control<QPushButton>(w, "Button6")->y();
+  const int taller = Control<QGroupBox>(w, "GroupBox3")->height() + 50;
+  Control<QSplitter>(w, "Splitter1")
+      ->setSizes({taller, Control<QSplitter>(w, "Splitter1")->height() - taller -
+                              Control<QSplitter>(w, "Splitter1")->handleWidth()});
+  QCOMPARE(Control<QGroupBox>(w, "GroupBox3")->height(), taller);
+  QCOMPARE(Control<ResultListBox>(w, "ListBox1")->height(), listHeight + 50);
+  QCOMPARE(Control<QPushButton>(w, "Button6")->y(), buttonTop + 50);
 }
 
 void MainWindowTest::paletteGeometry_data() {
@@ -235,10 +241,10 @@ void MainWindowTest::paletteGeometry() {
   QFETCH(QPoint, topLeft);
   QFETCH(bool, bold);
   Window w;
-  QPushButton* b = w->Palette(index);
+  QPushButton* b = PaletteAt(*w.form, index);
   QCOMPARE(b->text(), caption);
   // Inside "Cards", at the designed place of the window's client area.
-  QCOMPARE(b->parentWidget(), w->GroupBox1);
+  QCOMPARE(b->parentWidget(), Control<QGroupBox>(w, "GroupBox1"));
   QCOMPARE(QRect(b->mapTo(w.form.get(), QPoint(0, 0)), b->size()),
            Scaled(QRect(topLeft, QSize(24, 16)), w->Scale()));
   QCOMPARE(b->font().bold(), bold);
@@ -295,13 +301,13 @@ void MainWindowTest::paletteClicks() {
   QFETCH(bool, stepAndRun);
   Window w;
   ClickPalette(*w.form, clicks);
-  QCOMPARE(w->Edit1->text(), text);
-  QCOMPARE(w->GroupBox2->title(), caption);
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), text);
+  QCOMPARE(Control<QGroupBox>(w, "GroupBox2")->title(), caption);
   disabled.sort();
   QCOMPARE(DisabledCaptions(*w.form),
            disabled == QStringList{QStringLiteral("all")} ? AllCaptions(*w.form) : disabled);
-  QCOMPARE(w->Button2->isEnabled(), stepAndRun);
-  QCOMPARE(w->Button5->isEnabled(), stepAndRun);
+  QCOMPARE(Control<QPushButton>(w, "Button2")->isEnabled(), stepAndRun);
+  QCOMPARE(Control<QPushButton>(w, "Button5")->isEnabled(), stepAndRun);
   // The box shows the Windows-1251 task that the search reads.
   QCOMPARE(QByteArray::fromStdString(w->Editor().Task()), Cp1251Bytes(text));
   QVERIFY(!w->engine().TaskLayouts().VariantsReady());
@@ -345,67 +351,69 @@ void MainWindowTest::deleteSelected() {
   QFETCH(bool, stepAndRun);
   Window w;
   ClickPalette(*w.form, clicks);
-  DragSelect(w->Edit1, start - 1, length);
-  QCOMPARE(w->Edit1->selectionStart(), start - 1);
-  QCOMPARE(w->Edit1->selectedText().size(), length);
-  QVERIFY(w->Button1->isEnabled());
-  QTest::mouseClick(w->Button1, Qt::LeftButton);
-  QCOMPARE(w->Edit1->text(), text);
-  QCOMPARE(w->GroupBox2->title(), caption);
+  DragSelect(Control<TaskEdit>(w, "Edit1"), start - 1, length);
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->selectionStart(), start - 1);
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->selectedText().size(), length);
+  QVERIFY(Control<QPushButton>(w, "Button1")->isEnabled());
+  QTest::mouseClick(Control<QPushButton>(w, "Button1"), Qt::LeftButton);
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), text);
+  QCOMPARE(Control<QGroupBox>(w, "GroupBox2")->title(), caption);
   disabled.sort();
   QCOMPARE(DisabledCaptions(*w.form), disabled);
-  QCOMPARE(w->Button2->isEnabled(), stepAndRun);
-  QCOMPARE(w->Button5->isEnabled(), stepAndRun);
-  QVERIFY(!w->Button1->isEnabled());
+  QCOMPARE(Control<QPushButton>(w, "Button2")->isEnabled(), stepAndRun);
+  QCOMPARE(Control<QPushButton>(w, "Button5")->isEnabled(), stepAndRun);
+  QVERIFY(!Control<QPushButton>(w, "Button1")->isEnabled());
 }
 
 void MainWindowTest::deleteSelectedButtonFollowsTheMouseSelection() {
   Window w;
   ClickPalette(*w.form, {U("6п"), U("7б")});
-  DragSelect(w->Edit1, 0, 2);
-  QVERIFY(w->Button1->isEnabled());
+  DragSelect(Control<TaskEdit>(w, "Edit1"), 0, 2);
+  QVERIFY(Control<QPushButton>(w, "Button1")->isEnabled());
   // A click without dragging leaves no selection.
-  const int y = w->Edit1->height() / 2;
-  QTest::mouseClick(w->Edit1, Qt::LeftButton, {}, QPoint(BoundaryX(w->Edit1, 1), y));
-  QVERIFY(!w->Edit1->hasSelectedText());
-  QVERIFY(!w->Button1->isEnabled());
+  const int y = Control<TaskEdit>(w, "Edit1")->height() / 2;
+  QTest::mouseClick(Control<TaskEdit>(w, "Edit1"), Qt::LeftButton, {},
+                    QPoint(BoundaryX(Control<TaskEdit>(w, "Edit1"), 1), y));
+  QVERIFY(!Control<TaskEdit>(w, "Edit1")->hasSelectedText());
+  QVERIFY(!Control<QPushButton>(w, "Button1")->isEnabled());
   // The keyboard selects, but leaves the button alone.
-  w->Edit1->setFocus();
-  QTest::keyClick(w->Edit1, Qt::Key_End, Qt::ShiftModifier);
-  QVERIFY(w->Edit1->hasSelectedText());
-  QVERIFY(!w->Button1->isEnabled());
+  Control<TaskEdit>(w, "Edit1")->setFocus();
+  QTest::keyClick(Control<TaskEdit>(w, "Edit1"), Qt::Key_End, Qt::ShiftModifier);
+  QVERIFY(Control<TaskEdit>(w, "Edit1")->hasSelectedText());
+  QVERIFY(!Control<QPushButton>(w, "Button1")->isEnabled());
   // The task box takes no typing.
-  QTest::keyClicks(w->Edit1, QStringLiteral("ab"));
-  QCOMPARE(w->Edit1->text(), U("6п 7б "));
+  QTest::keyClicks(Control<TaskEdit>(w, "Edit1"), QStringLiteral("ab"));
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), U("6п 7б "));
 }
 
 void MainWindowTest::clearTask() {
   Window w;
   ClickPalette(*w.form, {U("6п"), U("**")});
-  DragSelect(w->Edit1, 0, 1);
-  QTest::mouseClick(w->Button7, Qt::LeftButton);
-  QCOMPARE(w->Edit1->text(), QString());
-  QCOMPARE(w->GroupBox2->title(), QStringLiteral("Task (L=0/36)"));
+  DragSelect(Control<TaskEdit>(w, "Edit1"), 0, 1);
+  QTest::mouseClick(Control<QPushButton>(w, "Button7"), Qt::LeftButton);
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), QString());
+  QCOMPARE(Control<QGroupBox>(w, "GroupBox2")->title(), QStringLiteral("Task (L=0/36)"));
   QVERIFY(DisabledCaptions(*w.form).isEmpty());
-  QVERIFY(!w->Button2->isEnabled());
-  QVERIFY(!w->Button5->isEnabled());
+  QVERIFY(!Control<QPushButton>(w, "Button2")->isEnabled());
+  QVERIFY(!Control<QPushButton>(w, "Button5")->isEnabled());
   // "delete selected" kept its state and now finds nothing to remove.
-  QVERIFY(w->Button1->isEnabled());
-  QTest::mouseClick(w->Button1, Qt::LeftButton);
-  QVERIFY(!w->Button1->isEnabled());
-  QCOMPARE(w->Edit1->text(), QString());
+  QVERIFY(Control<QPushButton>(w, "Button1")->isEnabled());
+  QTest::mouseClick(Control<QPushButton>(w, "Button1"), Qt::LeftButton);
+  QVERIFY(!Control<QPushButton>(w, "Button1")->isEnabled());
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), QString());
 }
 
 void MainWindowTest::focusKeepsTheSelection() {
   Window w;
   QVERIFY(w.active);
   ClickPalette(*w.form, {U("6п"), U("7б"), U("8к")});
-  w->Edit1->setFocus();
-  DragSelect(w->Edit1, 3, 2);
-  w->Button3->setFocus();  // focus elsewhere, as a click on a button takes it
-  QCOMPARE(w->Edit1->selectedText(), U("7б"));
-  w->Edit1->setFocus(Qt::TabFocusReason);  // no select-all on focus
-  QCOMPARE(w->Edit1->selectedText(), U("7б"));
+  Control<TaskEdit>(w, "Edit1")->setFocus();
+  DragSelect(Control<TaskEdit>(w, "Edit1"), 3, 2);
+  Control<QPushButton>(w, "Button3")
+      ->setFocus();  // focus elsewhere, as a click on a button takes it
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->selectedText(), U("7б"));
+  Control<TaskEdit>(w, "Edit1")->setFocus(Qt::TabFocusReason);  // no select-all on focus
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->selectedText(), U("7б"));
 }
 
 QTEST_MAIN(MainWindowTest)

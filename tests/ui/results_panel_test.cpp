@@ -61,11 +61,14 @@ void ResultsPanelTest::seededStepsFillListsAndLogs() {
   constexpr std::uint64_t kSeed = 20240611;
   Window w(kSeed);
   ClickPalette(*w.form, {U("Тб"), U("**")});
-  w->ComboBox1->setEditText(QStringLiteral("8"));   // some results pass, some do not
-  QTest::mouseClick(w->CheckBox1, Qt::LeftButton);  // "all" ticked as well
+  Control<QComboBox>(w, "ComboBox1")
+      ->setEditText(QStringLiteral("8"));  // some results pass, some do not
+  QTest::mouseClick(Control<QCheckBox>(w, "CheckBox1"), Qt::LeftButton);  // "all" ticked as well
   int steps = 0;
-  while (w->ListBox3->count() < 2 || w->ListBox3->count() == w->ListBox1->count()) {
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+  while (Control<ResultListBox>(w, "ListBox3")->count() < 2 ||
+         Control<ResultListBox>(w, "ListBox3")->count() ==
+             Control<ResultListBox>(w, "ListBox1")->count()) {
+    QTest::mouseClick(Control<QPushButton>(w, "Button2"), Qt::LeftButton);
     QVERIFY(++steps < 2000);
   }
 
@@ -83,28 +86,32 @@ void ResultsPanelTest::seededStepsFillListsAndLogs() {
   Search search(engine, plain);
   for (int i = 0; i < steps; ++i) search.SearchStep();
 
-  const QList<ResultListBox*> lists{w->ListBox1, w->ListBox2, w->ListBox3};
+  const QList<ResultListBox*> lists{Control<ResultListBox>(w, "ListBox1"),
+                                    Control<ResultListBox>(w, "ListBox2"),
+                                    Control<ResultListBox>(w, "ListBox3")};
   for (int k = 0; k < 3; ++k) {
     QStringList expected;
     for (const std::string& line : plain.lists[static_cast<std::size_t>(k)])
       expected << FromCp1251Bytes(line);
     QCOMPARE(Lines(lists[k]), expected);
   }
-  QVERIFY(w->ListBox1->text(0).contains(U("Тб")));  // Windows-1251 shown as Cyrillic
+  // Windows-1251 shown as Cyrillic.
+  QVERIFY(Control<ResultListBox>(w, "ListBox1")->text(0).contains(U("Тб")));
   QCOMPARE(w->search().TriedCount(), search.TriedCount());
-  QCOMPARE(w->GroupBox3->title(), QStringLiteral("Results / CN : %1 / %2")
-                                      .arg(w->ListBox1->count())
-                                      .arg(w->search().TriedCount()));
-  QCOMPARE(w->GroupBox4->title(), QStringLiteral("RFs : %1").arg(w->ListBox2->count()));
-  QCOMPARE(w->GroupBox5->title(), QStringLiteral("filtered RFs : %1").arg(w->ListBox3->count()));
+  QCOMPARE(ResultCaptions(w), CountedCaptions(w));
 
-  QCOMPARE(ReadBytes(w.dir.file(QStringLiteral("vkrs_a.log"))), LogOf(Lines(w->ListBox1)));
-  QCOMPARE(ReadBytes(w.dir.file(QStringLiteral("vkrf_a.log"))), LogOf(Lines(w->ListBox2)));
-  QCOMPARE(ReadBytes(w.dir.file(QStringLiteral("vkrf_f.log"))), LogOf(Lines(w->ListBox3)));
+  QCOMPARE(ReadBytes(w.dir.file(QStringLiteral("vkrs_a.log"))),
+           LogOf(Lines(Control<ResultListBox>(w, "ListBox1"))));
+  QCOMPARE(ReadBytes(w.dir.file(QStringLiteral("vkrf_a.log"))),
+           LogOf(Lines(Control<ResultListBox>(w, "ListBox2"))));
+  QCOMPARE(ReadBytes(w.dir.file(QStringLiteral("vkrf_f.log"))),
+           LogOf(Lines(Control<ResultListBox>(w, "ListBox3"))));
   // The filtered chain lines are those whose fold line passed.
   QStringList passedChains;
-  for (const QString& chain : Lines(w->ListBox1))
-    if (Numbers(w->ListBox3).contains(chain.section(QLatin1Char('.'), 0, 0))) passedChains << chain;
+  for (const QString& chain : Lines(Control<ResultListBox>(w, "ListBox1")))
+    if (Numbers(Control<ResultListBox>(w, "ListBox3"))
+            .contains(chain.section(QLatin1Char('.'), 0, 0)))
+      passedChains << chain;
   QCOMPARE(ReadBytes(w.dir.file(QStringLiteral("vkrs_f.log"))), LogOf(passedChains));
 }
 
@@ -144,12 +151,20 @@ void ResultsPanelTest::clickBringsAResultToTheTop() {
   Window w;
   // Lines as the search writes them: the number, ". ", then the line.
   for (const QString& n : numbers1) {
-    w->ListBox1->insertLine(w->ListBox1->count(), n + QStringLiteral(". <6s7s><8s9s>"));
-    w->ListBox2->insertLine(w->ListBox2->count(), n + QStringLiteral(". 8h-Xs  //  EFL=1"));
+    Control<ResultListBox>(w, "ListBox1")
+        ->insertLine(Control<ResultListBox>(w, "ListBox1")->count(),
+                     n + QStringLiteral(". <6s7s><8s9s>"));
+    Control<ResultListBox>(w, "ListBox2")
+        ->insertLine(Control<ResultListBox>(w, "ListBox2")->count(),
+                     n + QStringLiteral(". 8h-Xs  //  EFL=1"));
   }
   for (const QString& n : numbers3)
-    w->ListBox3->insertLine(w->ListBox3->count(), n + QStringLiteral(". 8h-Xs  //  EFL=1"));
-  const QList<ResultListBox*> lists{w->ListBox1, w->ListBox2, w->ListBox3};
+    Control<ResultListBox>(w, "ListBox3")
+        ->insertLine(Control<ResultListBox>(w, "ListBox3")->count(),
+                     n + QStringLiteral(". 8h-Xs  //  EFL=1"));
+  const QList<ResultListBox*> lists{Control<ResultListBox>(w, "ListBox1"),
+                                    Control<ResultListBox>(w, "ListBox2"),
+                                    Control<ResultListBox>(w, "ListBox3")};
   for (const QString& click : clicks.split(QLatin1Char(' '))) {
     const QStringList part = click.split(QLatin1Char(':'));
     ResultListBox* list = lists[part[0].toInt() - 1];
@@ -164,48 +179,56 @@ void ResultsPanelTest::clickBringsAResultToTheTop() {
       ClickLine(list, part[1].toInt(), button);
     }
   }
-  QCOMPARE(Numbers(w->ListBox1), after1);
-  QCOMPARE(Numbers(w->ListBox2), after2);
-  QCOMPARE(Numbers(w->ListBox3), after3);
+  QCOMPARE(Numbers(Control<ResultListBox>(w, "ListBox1")), after1);
+  QCOMPARE(Numbers(Control<ResultListBox>(w, "ListBox2")), after2);
+  QCOMPARE(Numbers(Control<ResultListBox>(w, "ListBox3")), after3);
 }
 
 void ResultsPanelTest::clearResultsKeepsTheLogs() {
   Window w(5);
   ClickPalette(*w.form, {U("**")});
-  w->ComboBox1->setEditText(QStringLiteral("36"));
-  while (w->ListBox3->count() == 0) QTest::mouseClick(w->Button2, Qt::LeftButton);
+  Control<QComboBox>(w, "ComboBox1")->setEditText(QStringLiteral("36"));
+  while (Control<ResultListBox>(w, "ListBox3")->count() == 0)
+    QTest::mouseClick(Control<QPushButton>(w, "Button2"), Qt::LeftButton);
   const QByteArray log = ReadBytes(w.dir.file(QStringLiteral("vkrf_f.log")));
   QVERIFY(!log.isEmpty());
-  QTest::mouseClick(w->Button6, Qt::LeftButton);
-  for (const ResultListBox* l : {w->ListBox1, w->ListBox2, w->ListBox3}) QCOMPARE(l->count(), 0);
-  QCOMPARE(w->GroupBox3->title(), QStringLiteral("Results / CN : 0 / 0"));
-  QCOMPARE(w->GroupBox4->title(), QStringLiteral("RFs : 0"));
-  QCOMPARE(w->GroupBox5->title(), QStringLiteral("filtered RFs : 0"));
+  QTest::mouseClick(Control<QPushButton>(w, "Button6"), Qt::LeftButton);
+  for (const ResultListBox* l :
+       {Control<ResultListBox>(w, "ListBox1"), Control<ResultListBox>(w, "ListBox2"),
+        Control<ResultListBox>(w, "ListBox3")})
+    QCOMPARE(l->count(), 0);
+  QCOMPARE(Control<QGroupBox>(w, "GroupBox3")->title(), QStringLiteral("Results / CN : 0 / 0"));
+  QCOMPARE(Control<QGroupBox>(w, "GroupBox4")->title(), QStringLiteral("RFs : 0"));
+  QCOMPARE(Control<QGroupBox>(w, "GroupBox5")->title(), QStringLiteral("filtered RFs : 0"));
   QCOMPARE(w->search().TriedCount(), 0);
   QCOMPARE(ReadBytes(w.dir.file(QStringLiteral("vkrf_f.log"))), log);
   // Numbering starts again at 1.
-  while (w->ListBox1->count() == 0) QTest::mouseClick(w->Button2, Qt::LeftButton);
-  QVERIFY(w->ListBox1->text(0).startsWith(QLatin1String("1. ")));
+  while (Control<ResultListBox>(w, "ListBox1")->count() == 0)
+    QTest::mouseClick(Control<QPushButton>(w, "Button2"), Qt::LeftButton);
+  QVERIFY(Control<ResultListBox>(w, "ListBox1")->text(0).startsWith(QLatin1String("1. ")));
 }
 
 void ResultsPanelTest::scrolledListsFindTheLineUnderTheMouse() {
   Window w;
   for (int n = 1; n <= 40; ++n) {
-    w->ListBox1->insertLine(0, QStringLiteral("%1. chain").arg(n));
-    w->ListBox2->insertLine(0, QStringLiteral("%1. fold").arg(n));
+    Control<ResultListBox>(w, "ListBox1")->insertLine(0, QStringLiteral("%1. chain").arg(n));
+    Control<ResultListBox>(w, "ListBox2")->insertLine(0, QStringLiteral("%1. fold").arg(n));
   }
-  ClickLine(w->ListBox1, 0);
-  QCOMPARE(w->ListBox1->currentRow(), 0);
-  w->ListBox1->insertLine(0, QStringLiteral("41. chain"));
-  QCOMPARE(w->ListBox1->currentRow(), 1);  // the selection stays with its line
+  ClickLine(Control<ResultListBox>(w, "ListBox1"), 0);
+  QCOMPARE(Control<ResultListBox>(w, "ListBox1")->currentRow(), 0);
+  Control<ResultListBox>(w, "ListBox1")->insertLine(0, QStringLiteral("41. chain"));
+  QCOMPARE(Control<ResultListBox>(w, "ListBox1")->currentRow(),
+           1);  // the selection stays with its line
   // Scrolled to the end, the lines in view are the oldest.
-  w->ListBox2->verticalScrollBar()->setValue(w->ListBox2->verticalScrollBar()->maximum());
-  const int last = w->ListBox2->count() - 1;
-  ClickLine(w->ListBox2, last);
-  QCOMPARE(w->ListBox2->text(0), QStringLiteral("1. fold"));
-  QCOMPARE(w->ListBox1->text(0), QStringLiteral("1. chain"));
-  QCOMPARE(w->ListBox2->text(1), QStringLiteral("40. fold"));
-  QCOMPARE(w->ListBox2->RowAt(QPoint(-1, 0)), -1);
+  Control<ResultListBox>(w, "ListBox2")
+      ->verticalScrollBar()
+      ->setValue(Control<ResultListBox>(w, "ListBox2")->verticalScrollBar()->maximum());
+  const int last = Control<ResultListBox>(w, "ListBox2")->count() - 1;
+  ClickLine(Control<ResultListBox>(w, "ListBox2"), last);
+  QCOMPARE(Control<ResultListBox>(w, "ListBox2")->text(0), QStringLiteral("1. fold"));
+  QCOMPARE(Control<ResultListBox>(w, "ListBox1")->text(0), QStringLiteral("1. chain"));
+  QCOMPARE(Control<ResultListBox>(w, "ListBox2")->text(1), QStringLiteral("40. fold"));
+  QCOMPARE(Control<ResultListBox>(w, "ListBox2")->RowAt(QPoint(-1, 0)), -1);
 }
 
 QTEST_MAIN(ResultsPanelTest)

@@ -21,13 +21,15 @@ namespace {
 
 // What the window looked like while the build's progress window was up (inside the step).
 struct DuringStep : QObject {
-  explicit DuringStep(TForm1& form) : form_(form) { form.Form2->installEventFilter(this); }
+  explicit DuringStep(TForm1& form) : form_(form) {
+    Control<TForm2>(form, "Form2")->installEventFilter(this);
+  }
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Show) {
       seen = true;
       states = StatesOf(form_);
       windowCursor = form_.cursor().shape();
-      buttonCursor = form_.Button2->cursor().shape();
+      buttonCursor = Control<QPushButton>(form_, "Button2")->cursor().shape();
     }
     return false;
   }
@@ -37,11 +39,13 @@ struct DuringStep : QObject {
   Qt::CursorShape windowCursor = Qt::ArrowCursor, buttonCursor = Qt::ArrowCursor;
 };
 
-bool AllDisabled(const EnabledStates& s, int except = -1) {
+// Every palette button and locked control disabled, but for the one called `except`.
+bool AllDisabled(const EnabledStates& s, const QString& except = {}) {
   for (std::size_t i = 1; i < s.palette.size(); ++i)
     if (s.palette[i]) return false;
-  for (std::size_t k = 0; k < s.controls.size(); ++k)
-    if (s.controls[k] != (static_cast<int>(k) == except)) return false;
+  if (s.controls.size() != static_cast<std::size_t>(LockedNames().size())) return false;
+  for (const auto& [name, enabled] : s.controls)
+    if (enabled != (name == except)) return false;
   return true;
 }
 
@@ -51,19 +55,11 @@ bool DefaultCursor(const QWidget* w) {
                        : !w->testAttribute(Qt::WA_SetCursor);
 }
 
-// The place of a control among the locked controls.
-int SlotOf(const TForm1& form, const QWidget* control) {
-  const auto controls = form.LockedControls();
-  for (std::size_t k = 0; k < controls.size(); ++k)
-    if (controls[k] == control) return static_cast<int>(k);
-  return -1;
-}
-
 // Puts the window into one of the states the round trips start from.
 void Prepare(Window& w, const QString& setup) {
   ClickPalette(*w.form, {U("6п"), U("**")});
-  if (setup.contains(QLatin1String("card"))) w->ComboBox5->setCurrentIndex(1);
-  if (setup.contains(QLatin1String("selection"))) DragSelect(w->Edit1, 0, 2);
+  if (setup.contains(QLatin1String("card"))) Control<QComboBox>(w, "ComboBox5")->setCurrentIndex(1);
+  if (setup.contains(QLatin1String("selection"))) DragSelect(Control<TaskEdit>(w, "Edit1"), 0, 2);
 }
 
 }  // namespace
@@ -95,26 +91,24 @@ void RunControlTest::stepRoundTrip() {
   Window w;
   Prepare(w, setup);
   const EnabledStates before = StatesOf(*w.form);
-  QCOMPARE(before.controls[15], setup.contains(QLatin1String("card")));      // ComboBox6
-  QVERIFY(before.controls[16]);                                              // ComboBox7
-  QCOMPARE(before.controls[0], setup.contains(QLatin1String("selection")));  // Button1
+  QCOMPARE(before.controls.at("ComboBox6"), setup.contains(QLatin1String("card")));
+  QVERIFY(before.controls.at("ComboBox7"));
+  QCOMPARE(before.controls.at("Button1"), setup.contains(QLatin1String("selection")));
   DuringStep during(*w.form);
 
-  QTest::mouseClick(w->Button2, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(w, "Button2"), Qt::LeftButton);
 
   QVERIFY(during.seen);  // the first step after a task change builds the layouts
   QVERIFY(AllDisabled(during.states));
   QCOMPARE(during.windowCursor, Qt::WaitCursor);
   QCOMPARE(during.buttonCursor, Qt::WaitCursor);
-  QVERIFY(!w->Form2->isVisible());
+  QVERIFY(!Control<TForm2>(w, "Form2")->isVisible());
   QCOMPARE(StatesOf(*w.form), before);
   QCOMPARE(SavedOf(*w.form), before);
   QVERIFY(DefaultCursor(w.form.get()));
-  QVERIFY(DefaultCursor(w->Button2));
+  QVERIFY(DefaultCursor(Control<QPushButton>(w, "Button2")));
   QVERIFY(w->search().TriedCount() > 0);
-  QCOMPARE(w->GroupBox3->title(), QStringLiteral("Results / CN : %1 / %2")
-                                      .arg(w->ListBox1->count())
-                                      .arg(w->search().TriedCount()));
+  QCOMPARE(ResultCaptions(w), CountedCaptions(w));
   QVERIFY(w.dialogs.errors.isEmpty());
 }
 
@@ -124,29 +118,30 @@ void RunControlTest::runRoundTrip() {
   Prepare(w, setup);
   const EnabledStates before = StatesOf(*w.form);
 
-  QTest::mouseClick(w->Button5, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(w, "Button5"), Qt::LeftButton);
   QVERIFY(w->Running());
-  QCOMPARE(w->Button5->text(), QStringLiteral("Stop"));
-  QVERIFY(AllDisabled(StatesOf(*w.form), SlotOf(*w.form, w->Button5)));
+  QCOMPARE(Control<QPushButton>(w, "Button5")->text(), QStringLiteral("Stop"));
+  QVERIFY(AllDisabled(StatesOf(*w.form), QStringLiteral("Button5")));
   QCOMPARE(SavedOf(*w.form), before);
   QCOMPARE(w->cursor().shape(), Qt::BusyCursor);
-  QVERIFY(w->Timer1->isActive());
-  for (QWidget* free :
-       std::initializer_list<QWidget*>{w->Button8, w->ListBox1, w->ListBox2, w->ListBox3})
+  QVERIFY(Control<QTimer>(w, "Timer1")->isActive());
+  for (QWidget* free : std::initializer_list<QWidget*>{
+           Control<QPushButton>(w, "Button8"), Control<ResultListBox>(w, "ListBox1"),
+           Control<ResultListBox>(w, "ListBox2"), Control<ResultListBox>(w, "ListBox3")})
     QVERIFY(free->isEnabled());
 
   // Steps follow one another on the timer; "Help" answers between them.
   QTRY_VERIFY(w->search().TriedCount() >= 3000);
-  QTest::mouseClick(w->Button8, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(w, "Button8"), Qt::LeftButton);
   QCOMPARE(w.dialogs.modals, 1);
   QVERIFY(w->Running());
 
-  QTest::mouseClick(w->Button5, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(w, "Button5"), Qt::LeftButton);
   QVERIFY(!w->Running());
-  QCOMPARE(w->Button5->text(), QStringLiteral("Run"));
+  QCOMPARE(Control<QPushButton>(w, "Button5")->text(), QStringLiteral("Run"));
   QCOMPARE(StatesOf(*w.form), before);
   QVERIFY(DefaultCursor(w.form.get()));
-  QVERIFY(!w->Timer1->isActive());
+  QVERIFY(!Control<QTimer>(w, "Timer1")->isActive());
   const auto tried = w->search().TriedCount();
   QCoreApplication::processEvents();
   QCOMPARE(w->search().TriedCount(), tried);  // no step after "Stop"
@@ -156,11 +151,12 @@ void RunControlTest::runIgnoredForAnIncompleteTask() {
   Window w;
   ClickPalette(*w.form, {U("6п")});
   const EnabledStates before = StatesOf(*w.form);
-  w->Button5Click();  // disabled for the user; the handler guards itself all the same
+  // Disabled for the user; the handler guards itself all the same.
+  QVERIFY(QMetaObject::invokeMethod(w.form.get(), "Button5Click"));
   QVERIFY(!w->Running());
-  QCOMPARE(w->Button5->text(), QStringLiteral("Run"));
+  QCOMPARE(Control<QPushButton>(w, "Button5")->text(), QStringLiteral("Run"));
   QCOMPARE(StatesOf(*w.form), before);
-  QVERIFY(!w->Timer1->isActive());
+  QVERIFY(!Control<QTimer>(w, "Timer1")->isActive());
 }
 
 void RunControlTest::errors_data() {
@@ -186,14 +182,16 @@ void RunControlTest::errors() {
   if (cause == QLatin1String("refused")) {
     // A switch re-enables every button, so a card can go in twice.
     ClickPalette(*w.form, {U("6п")});
-    w->ComboBox9->setCurrentIndex(1);
-    w->ComboBox9->setCurrentIndex(0);
+    Control<QComboBox>(w, "ComboBox9")->setCurrentIndex(1);
+    Control<QComboBox>(w, "ComboBox9")->setCurrentIndex(0);
     ClickPalette(*w.form, {U("6п"), U("**")});
   } else {
     ClickPalette(*w.form, {U("**")});
   }
-  if (cause == QLatin1String("threshold")) w->ComboBox2->setEditText(QStringLiteral("25O000"));
-  if (cause == QLatin1String("filter")) w->ComboBox1->setEditText(QStringLiteral("8x"));
+  if (cause == QLatin1String("threshold"))
+    Control<QComboBox>(w, "ComboBox2")->setEditText(QStringLiteral("25O000"));
+  if (cause == QLatin1String("filter"))
+    Control<QComboBox>(w, "ComboBox1")->setEditText(QStringLiteral("8x"));
   if (cause == QLatin1String("log"))
     QVERIFY(QDir(w.dir.path()).mkdir(QStringLiteral("vkrs_a.log")));
   if (cause == QLatin1String("variants"))
@@ -203,15 +201,18 @@ void RunControlTest::errors() {
   // The message box comes up only once the window is usable again.
   bool restoredFirst = false;
   w.dialogs.onError = [&] {
-    restoredFirst = !w->Running() && !w->Timer1->isActive() && StatesOf(*w.form) == before &&
-                    DefaultCursor(w.form.get()) && DefaultCursor(w->Button2) &&
-                    w->Button5->text() == QLatin1String("Run") && !w->search().StepBusy();
+    restoredFirst = !w->Running() && !Control<QTimer>(w, "Timer1")->isActive() &&
+                    StatesOf(*w.form) == before && DefaultCursor(w.form.get()) &&
+                    DefaultCursor(Control<QPushButton>(w, "Button2")) &&
+                    Control<QPushButton>(w, "Button5")->text() == QLatin1String("Run") &&
+                    !w->search().StepBusy();
   };
-  QTest::mouseClick(run ? w->Button5 : w->Button2, Qt::LeftButton);
+  QTest::mouseClick(run ? Control<QPushButton>(w, "Button5") : Control<QPushButton>(w, "Button2"),
+                    Qt::LeftButton);
   // The filter is read only for a result: steps until one is found.
   for (int i = 0;
        !run && cause == QLatin1String("filter") && w.dialogs.errors.isEmpty() && i < 2000; ++i)
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "Button2"), Qt::LeftButton);
   if (run) QTRY_COMPARE(w.dialogs.errors.size(), 1);
   QCOMPARE(w.dialogs.errors.size(), 1);
   QVERIFY(restoredFirst);
@@ -219,19 +220,15 @@ void RunControlTest::errors() {
   QCoreApplication::processEvents();
   QCOMPARE(w.dialogs.errors.size(), 1);  // no failing step repeats
   // The captions count what the lists hold, the lines of the failed step included.
-  if (cause == QLatin1String("filter")) QVERIFY(w->ListBox1->count() > 0);
-  QCOMPARE(w->GroupBox3->title(), QStringLiteral("Results / CN : %1 / %2")
-                                      .arg(w->ListBox1->count())
-                                      .arg(w->search().TriedCount()));
-  QCOMPARE(w->GroupBox4->title(), QStringLiteral("RFs : %1").arg(w->ListBox2->count()));
-  QCOMPARE(w->GroupBox5->title(), QStringLiteral("filtered RFs : %1").arg(w->ListBox3->count()));
+  if (cause == QLatin1String("filter")) QVERIFY(Control<ResultListBox>(w, "ListBox1")->count() > 0);
+  QCOMPARE(ResultCaptions(w), CountedCaptions(w));
 }
 
 void RunControlTest::closeRemovesOnlyTheScratchFileOfThisRun() {
   {
     Window w;
     ClickPalette(*w.form, {U("**")});
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "Button2"), Qt::LeftButton);
     QVERIFY(QFile::exists(w.dir.file(QStringLiteral("variants"))));
     w->close();
     QVERIFY(!QFile::exists(w.dir.file(QStringLiteral("variants"))));
@@ -254,30 +251,31 @@ void RunControlTest::closeRemovesOnlyTheScratchFileOfThisRun() {
 void RunControlTest::closeEndsRunMode() {
   Window w;
   ClickPalette(*w.form, {U("**")});
-  QTest::mouseClick(w->Button5, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(w, "Button5"), Qt::LeftButton);
   QTRY_VERIFY(w->search().TriedCount() > 0);
   w->close();
   QVERIFY(!w->Running());
-  QVERIFY(!w->Timer1->isActive());
+  QVERIFY(!Control<QTimer>(w, "Timer1")->isActive());
   QVERIFY(!QFile::exists(w.dir.file(QStringLiteral("variants"))));
 }
 
 void RunControlTest::progressWindowFillsDuringTheBuild() {
   Window w;
-  QCOMPARE(w->Form2->windowTitle(), QStringLiteral("Calculating variants. Please, stand by..."));
-  QVERIFY(w->Form2->windowFlags() & Qt::WindowStaysOnTopHint);
-  QCOMPARE(w->Form2->size(), Scaled(QSize(288, 22), w->Scale()));
+  QCOMPARE(Control<TForm2>(w, "Form2")->windowTitle(),
+           QStringLiteral("Calculating variants. Please, stand by..."));
+  QVERIFY(Control<TForm2>(w, "Form2")->windowFlags() & Qt::WindowStaysOnTopHint);
+  QCOMPARE(Control<TForm2>(w, "Form2")->size(), Scaled(QSize(288, 22), w->Scale()));
   ClickPalette(*w.form, {U("**"), U("Тб"), U("**")});  // 36 layouts, block 1 moves 35 times
   DuringStep during(*w.form);
   QList<int> values;
-  const auto spy = connect(w->Form2->ProgressBar1, &QProgressBar::valueChanged, w.form.get(),
-                           [&](int v) { values << v; });
-  QTest::mouseClick(w->Button2, Qt::LeftButton);
+  const auto spy = connect(Control<TForm2>(w, "Form2")->ProgressBar1, &QProgressBar::valueChanged,
+                           w.form.get(), [&](int v) { values << v; });
+  QTest::mouseClick(Control<QPushButton>(w, "Button2"), Qt::LeftButton);
   disconnect(spy);
   QVERIFY(during.seen);
-  QVERIFY(!w->Form2->isVisible());
+  QVERIFY(!Control<TForm2>(w, "Form2")->isVisible());
   // The share of the layouts written, line by line here, full with the last one.
-  QProgressBar* bar = w->Form2->ProgressBar1;
+  QProgressBar* bar = Control<TForm2>(w, "Form2")->ProgressBar1;
   QCOMPARE(values.size(), 1 + 35 + 1);  // the start, each move of block 1, the end
   QCOMPARE(values.first(), 0);
   for (qsizetype k = 1; k <= 35; ++k) QCOMPARE(values[k], int(double(k) / 36 * bar->maximum()));
@@ -289,18 +287,19 @@ void RunControlTest::progressWindowFillsDuringTheBuild() {
   ClickPalette(*w.form, {U("7п")});
   QVERIFY(!w->engine().TaskLayouts().VariantsReady());
   during.seen = false;
-  QTest::mouseClick(w->Button2, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(w, "Button2"), Qt::LeftButton);
   QVERIFY(during.seen);
   during.seen = false;
-  QTest::mouseClick(w->Button2, Qt::LeftButton);  // nothing changed: no build
+  QTest::mouseClick(Control<QPushButton>(w, "Button2"),
+                    Qt::LeftButton);  // nothing changed: no build
   QVERIFY(!during.seen);
   // Three movable gaps: 561 layouts, 33 of them before block 1 first moves. The bar no longer
   // runs full when block 1 reaches the last block's length.
-  QTest::mouseClick(w->Button7, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(w, "Button7"), Qt::LeftButton);
   ClickPalette(*w.form, {U("Тб"), U("**"), U("7п"), U("**"), U("Кк"), U("**"), U("Тч")});
   values.clear();
   connect(bar, &QProgressBar::valueChanged, w.form.get(), [&](int v) { values << v; });
-  QTest::mouseClick(w->Button2, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(w, "Button2"), Qt::LeftButton);
   QCOMPARE(w->engine().TaskLayouts().VariantCount(), 561);
   QVERIFY(values.size() > 30);
   QCOMPARE(values[1], int(33.0 / 561 * bar->maximum()));

@@ -71,38 +71,40 @@ void SettingsTest::powerTransitKinds() {
   Window w;
   for (const QString& kind : kinds) {
     if (kind.startsWith(QLatin1String("type:"))) {
-      w->ComboBox5->lineEdit()->clear();
-      QTest::keyClicks(w->ComboBox5->lineEdit(), kind.mid(5));
+      Control<QComboBox>(w, "ComboBox5")->lineEdit()->clear();
+      QTest::keyClicks(Control<QComboBox>(w, "ComboBox5")->lineEdit(), kind.mid(5));
     } else {
-      w->ComboBox5->setCurrentIndex(w->ComboBox5->findText(kind));
+      Control<QComboBox>(w, "ComboBox5")
+          ->setCurrentIndex(Control<QComboBox>(w, "ComboBox5")->findText(kind));
     }
   }
-  QCOMPARE(w->ComboBox6->isEnabled(), enabled);
-  QCOMPARE(w->ComboBox6->currentText(), text);
-  QCOMPARE(w->ComboBox6->count(), items);
+  QCOMPARE(Control<QComboBox>(w, "ComboBox6")->isEnabled(), enabled);
+  QCOMPARE(Control<QComboBox>(w, "ComboBox6")->currentText(), text);
+  QCOMPARE(Control<QComboBox>(w, "ComboBox6")->count(), items);
   if (items == 49) {
-    const QStringList list = Items(w->ComboBox6);
+    const QStringList list = Items(Control<QComboBox>(w, "ComboBox6"));
     QCOMPARE(list.mid(0, 5), (QStringList{U("6п"), U("6б"), U("6к"), U("6ч"), U("7п")}));
     QCOMPARE(list.at(35), U("Тч"));
     QCOMPARE(list.mid(36, 2), (QStringList{U("6?"), U("7?")}));
     QCOMPARE(list.mid(45), (QStringList{U("?п"), U("?б"), U("?к"), U("?ч")}));
   }
-  if (items == 34) QCOMPARE(Items(w->ComboBox6).constFirst(), QStringLiteral("3"));
+  if (items == 34)
+    QCOMPARE(Items(Control<QComboBox>(w, "ComboBox6")).constFirst(), QStringLiteral("3"));
 }
 
 void SettingsTest::notationSwitchCarriesTheTaskOver() {
   Window w;
   ClickPalette(*w.form, {U("Тб"), U("6?"), U("?п"), U("**")});
-  w->ComboBox9->setCurrentIndex(1);  // En
-  QCOMPARE(w->Edit1->text(), QStringLiteral("Ad 6? ?s ** "));
-  QCOMPARE(w->Palette(1)->text(), QStringLiteral("6s"));
-  QCOMPARE(w->Palette(18)->text(), QStringLiteral("Ad"));
+  Control<QComboBox>(w, "ComboBox9")->setCurrentIndex(1);  // En
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), QStringLiteral("Ad 6? ?s ** "));
+  QCOMPARE(PaletteAt(*w.form, 1)->text(), QStringLiteral("6s"));
+  QCOMPARE(PaletteAt(*w.form, 18)->text(), QStringLiteral("Ad"));
   QVERIFY(DisabledCaptions(*w.form).isEmpty());
-  QVERIFY(w->Button2->isEnabled());
-  QCOMPARE(w->GroupBox2->title(), QStringLiteral("Task (L=36/36)"));
-  w->ComboBox9->setCurrentIndex(0);  // Ru
-  QCOMPARE(w->Edit1->text(), U("Тб 6? ?п ** "));
-  QCOMPARE(w->Palette(18)->text(), U("Тб"));
+  QVERIFY(Control<QPushButton>(w, "Button2")->isEnabled());
+  QCOMPARE(Control<QGroupBox>(w, "GroupBox2")->title(), QStringLiteral("Task (L=36/36)"));
+  Control<QComboBox>(w, "ComboBox9")->setCurrentIndex(0);  // Ru
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), U("Тб 6? ?п ** "));
+  QCOMPARE(PaletteAt(*w.form, 18)->text(), U("Тб"));
   // The switch hands the task to the search in the new notation.
   ClickPalette(*w.form, {U("Тб")});  // a card twice, since every button is enabled again
   QCOMPARE(QByteArray::fromStdString(w->Editor().Task()), Cp1251Bytes(U("Тб 6? ?п ** Тб ")));
@@ -135,26 +137,30 @@ void SettingsTest::notationSwitchCarriesThePowerTransitValue() {
   QFETCH(QString, after);
   QFETCH(QString, firstItem);
   Window w;
-  w->ComboBox5->setCurrentIndex(w->ComboBox5->findText(kind));
-  w->ComboBox6->setEditText(value);
-  w->ComboBox9->setCurrentIndex(1);
-  QCOMPARE(w->ComboBox6->currentText(), after);
-  QCOMPARE(w->ComboBox6->count() > 0 ? w->ComboBox6->itemText(0) : QString(), firstItem);
+  Control<QComboBox>(w, "ComboBox5")
+      ->setCurrentIndex(Control<QComboBox>(w, "ComboBox5")->findText(kind));
+  Control<QComboBox>(w, "ComboBox6")->setEditText(value);
+  Control<QComboBox>(w, "ComboBox9")->setCurrentIndex(1);
+  QCOMPARE(Control<QComboBox>(w, "ComboBox6")->currentText(), after);
+  QCOMPARE(Control<QComboBox>(w, "ComboBox6")->count() > 0
+               ? Control<QComboBox>(w, "ComboBox6")->itemText(0)
+               : QString(),
+           firstItem);
 }
 
 void SettingsTest::notationSwitchesAtEveryKeystroke() {
   Window w;
   ClickPalette(*w.form, {U("Тб")});
-  QLineEdit* edit = w->ComboBox9->lineEdit();
+  QLineEdit* edit = Control<QComboBox>(w, "ComboBox9")->lineEdit();
   edit->setFocus();
   edit->end(false);
   QTest::keyClick(edit, Qt::Key_Backspace);  // "R" selects En
-  QCOMPARE(w->Edit1->text(), QStringLiteral("Ad "));
-  QCOMPARE(w->Palette(1)->text(), QStringLiteral("6s"));
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), QStringLiteral("Ad "));
+  QCOMPARE(PaletteAt(*w.form, 1)->text(), QStringLiteral("6s"));
   QTest::keyClick(edit, Qt::Key_U);  // "Ru" again
-  QCOMPARE(w->ComboBox9->currentText(), QStringLiteral("Ru"));
-  QCOMPARE(w->Edit1->text(), U("Тб "));
-  QCOMPARE(w->Palette(1)->text(), U("6п"));
+  QCOMPARE(Control<QComboBox>(w, "ComboBox9")->currentText(), QStringLiteral("Ru"));
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), U("Тб "));
+  QCOMPARE(PaletteAt(*w.form, 1)->text(), U("6п"));
 }
 
 void SettingsTest::openReplaysAFile_data() {
@@ -186,14 +192,15 @@ void SettingsTest::openReplaysAFile() {
   ClickPalette(*w.form, {U("7п")});
   WriteBytes(w.dir.file(QStringLiteral("task.vkt")), bytes);
   w.dialogs.openName = w.dir.file(QStringLiteral("task.vkt"));
-  QTest::mouseClick(w->Button3, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(w, "Button3"), Qt::LeftButton);
   QCOMPARE(w.dialogs.fileDialogs, QStringList{QStringLiteral("open|*.vkt|vkt")});
-  QCOMPARE(w->ComboBox9->currentText(), notation);
-  QCOMPARE(w->Edit1->text(), task);
-  QCOMPARE(w->GroupBox2->title(), caption);
-  QCOMPARE(w->Button2->isEnabled(), caption == QLatin1String("Task (L=36/36)"));
-  QVERIFY(w->Button3->isEnabled());
-  QVERIFY(w->Button4->isEnabled());
+  QCOMPARE(Control<QComboBox>(w, "ComboBox9")->currentText(), notation);
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), task);
+  QCOMPARE(Control<QGroupBox>(w, "GroupBox2")->title(), caption);
+  QCOMPARE(Control<QPushButton>(w, "Button2")->isEnabled(),
+           caption == QLatin1String("Task (L=36/36)"));
+  QVERIFY(Control<QPushButton>(w, "Button3")->isEnabled());
+  QVERIFY(Control<QPushButton>(w, "Button4")->isEnabled());
   QVERIFY(w.dialogs.errors.isEmpty());
   // The replay disables what the palette clicks would have.
   if (task.contains(U("Тб"))) QVERIFY(!PaletteButton(*w.form, U("Тб"))->isEnabled());
@@ -203,13 +210,14 @@ void SettingsTest::openCancelledChangesNothing() {
   Window w;
   ClickPalette(*w.form, {U("7п")});
   w.dialogs.openName.clear();
-  QTest::mouseClick(w->Button3, Qt::LeftButton);
-  QCOMPARE(w->Edit1->text(), U("7п "));
+  QTest::mouseClick(Control<QPushButton>(w, "Button3"), Qt::LeftButton);
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), U("7п "));
   w.dialogs.openName = w.dir.file(QStringLiteral("missing.vkt"));
-  QTest::mouseClick(w->Button3, Qt::LeftButton);
-  QCOMPARE(w->Edit1->text(), U("7п "));
+  QTest::mouseClick(Control<QPushButton>(w, "Button3"), Qt::LeftButton);
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), U("7п "));
   QVERIFY(w.dialogs.errors.isEmpty());
-  QVERIFY(w->Button3->isEnabled() && w->Button4->isEnabled());
+  QVERIFY(Control<QPushButton>(w, "Button3")->isEnabled() &&
+          Control<QPushButton>(w, "Button4")->isEnabled());
 }
 
 void SettingsTest::openShowsALongTaskWhole() {
@@ -217,9 +225,9 @@ void SettingsTest::openShowsALongTaskWhole() {
   const QByteArray slots = QByteArray("?? ").repeated(20000);
   WriteBytes(w.dir.file(QStringLiteral("long.vkt")), slots);
   w.dialogs.openName = w.dir.file(QStringLiteral("long.vkt"));
-  QTest::mouseClick(w->Button3, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(w, "Button3"), Qt::LeftButton);
   QCOMPARE(QByteArray::fromStdString(w->Editor().Task()), slots);
-  QCOMPARE(w->Edit1->text().toLatin1(), slots);  // the box shows all of it
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text().toLatin1(), slots);  // the box shows all of it
   QCOMPARE(DisabledCaptions(*w.form), AllCaptions(*w.form));
 }
 
@@ -227,14 +235,14 @@ void SettingsTest::saveWritesTheTask() {
   Window w;
   ClickPalette(*w.form, {U("Тб"), U("**"), U("6?")});
   w.dialogs.saveName = w.dir.file(QStringLiteral("saved.vkt"));
-  QTest::mouseClick(w->Button4, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(w, "Button4"), Qt::LeftButton);
   QCOMPARE(w.dialogs.fileDialogs, QStringList{QStringLiteral("save|*.vkt|vkt")});
   QCOMPARE(ReadBytes(w.dialogs.saveName), QByteArray("\xD2\xE1 ** 6? \r\n"));
   // And back, after the task was cleared.
-  QTest::mouseClick(w->Button7, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(w, "Button7"), Qt::LeftButton);
   w.dialogs.openName = w.dialogs.saveName;
-  QTest::mouseClick(w->Button3, Qt::LeftButton);
-  QCOMPARE(w->Edit1->text(), U("Тб ** 6? "));
+  QTest::mouseClick(Control<QPushButton>(w, "Button3"), Qt::LeftButton);
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), U("Тб ** 6? "));
 }
 
 void SettingsTest::saveFailureKeepsTheTask() {
@@ -242,12 +250,13 @@ void SettingsTest::saveFailureKeepsTheTask() {
   ClickPalette(*w.form, {U("Тб")});
   QVERIFY(QDir(w.dir.path()).mkdir(QStringLiteral("taken.vkt")));
   w.dialogs.saveName = w.dir.file(QStringLiteral("taken.vkt"));
-  QTest::mouseClick(w->Button4, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(w, "Button4"), Qt::LeftButton);
   QCOMPARE(w.dialogs.errors.size(), 1);
   QVERIFY2(w.dialogs.errors.first().contains(QLatin1String("taken.vkt")),
            qPrintable(w.dialogs.errors.first()));
-  QCOMPARE(w->Edit1->text(), U("Тб "));
-  QVERIFY(w->Button3->isEnabled() && w->Button4->isEnabled());
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), U("Тб "));
+  QVERIFY(Control<QPushButton>(w, "Button3")->isEnabled() &&
+          Control<QPushButton>(w, "Button4")->isEnabled());
 }
 
 void SettingsTest::openFailureKeepsTheTask() {
@@ -255,25 +264,26 @@ void SettingsTest::openFailureKeepsTheTask() {
   ClickPalette(*w.form, {U("Тб"), U("**")});
   QVERIFY(QDir(w.dir.path()).mkdir(QStringLiteral("folder.vkt")));
   w.dialogs.openName = w.dir.file(QStringLiteral("folder.vkt"));
-  QTest::mouseClick(w->Button3, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(w, "Button3"), Qt::LeftButton);
   QCOMPARE(w.dialogs.errors.size(), 1);
   QVERIFY2(w.dialogs.errors.first().contains(QLatin1String("folder.vkt")),
            qPrintable(w.dialogs.errors.first()));
-  QCOMPARE(w->Edit1->text(), U("Тб ** "));
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), U("Тб ** "));
   QVERIFY(!PaletteButton(*w.form, U("Тб"))->isEnabled());
-  QVERIFY(w->Button3->isEnabled() && w->Button4->isEnabled());
+  QVERIFY(Control<QPushButton>(w, "Button3")->isEnabled() &&
+          Control<QPushButton>(w, "Button4")->isEnabled());
   // Once the cause is gone the next opening works.
   QVERIFY(QDir(w.dir.path()).rmdir(QStringLiteral("folder.vkt")));
   WriteBytes(w.dir.file(QStringLiteral("folder.vkt")), "6? \r\n");
-  QTest::mouseClick(w->Button3, Qt::LeftButton);
-  QCOMPARE(w->Edit1->text(), U("6? "));
+  QTest::mouseClick(Control<QPushButton>(w, "Button3"), Qt::LeftButton);
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), U("6? "));
 }
 
 void SettingsTest::helpAndLink() {
   Window w;
-  QTest::mouseClick(w->Button8, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(w, "Button8"), Qt::LeftButton);
   QCOMPARE(w.dialogs.modals, 1);
-  QTest::mouseClick(w->Form3->Label3, Qt::LeftButton);
+  QTest::mouseClick(Control<TForm3>(w, "Form3")->Label3, Qt::LeftButton);
   QCOMPARE(w.dialogs.urls, QList<QUrl>{QUrl(QString::fromLatin1(kAboutLinkAddress))});
 }
 

@@ -21,19 +21,21 @@
 namespace velkor {
 namespace {
 
+using testing::Control;
+using testing::PaletteAt;
 using testing::Window;
 
 void UseGapTask(Window& w) {
-  w->AddTaskCard(w->Palette(kGapButton));
+  QTest::mouseClick(PaletteAt(*w.form, kGapButton), Qt::LeftButton);
 }
 
 void Steps(Window& w, int n) {
-  for (int i = 0; i < n; ++i) w->Button2->click();
+  for (int i = 0; i < n; ++i) Control<QPushButton>(w, "Button2")->click();
 }
 
 StatCounts Shown(Window& w) {
-  w->Form4->Refresh();
-  return w->Form4->Shown().snapshot.counts;
+  Control<TForm4>(w, "Form4")->Refresh();
+  return Control<TForm4>(w, "Form4")->Shown().snapshot.counts;
 }
 
 // velkor-cli search "** " with the window's seed on one thread; its JSON figures.
@@ -97,9 +99,9 @@ class StatisticsWindowTest : public QObject {
         if (a->text() == QStringLiteral("Statistics\u2026")) entry = a;
       QVERIFY2(entry, name);
       QVERIFY(entry->isEnabled());
-      QVERIFY(!w->Form4->isVisible());
+      QVERIFY(!Control<TForm4>(w, "Form4")->isVisible());
       entry->trigger();
-      QVERIFY2(w->Form4->isVisible(), name);
+      QVERIFY2(Control<TForm4>(w, "Form4")->isVisible(), name);
     }
   }
 
@@ -112,8 +114,8 @@ class StatisticsWindowTest : public QObject {
     UseGapTask(w);
     Steps(w, kSteps);
     QTest::keyClick(w.form.get(), Qt::Key_F2);
-    QVERIFY(w->Form4->isVisible());
-    const StatSnapshot& s = w->Form4->Shown().snapshot;
+    QVERIFY(Control<TForm4>(w, "Form4")->isVisible());
+    const StatSnapshot& s = Control<TForm4>(w, "Form4")->Shown().snapshot;
 
     const QJsonObject json = CliFigures(w.dir.path(), kSeed, kSteps);
     QVERIFY(!json.isEmpty());
@@ -136,10 +138,10 @@ class StatisticsWindowTest : public QObject {
     const RateInterval r = WilsonInterval(s.counts.results, s.counts.deals);
     QCOMPARE(rate.value(QStringLiteral("low")).toDouble(), r.low);
     QCOMPARE(rate.value(QStringLiteral("high")).toDouble(), r.high);
-    QCOMPARE(w->Form4->Label1->text(),
+    QCOMPARE(Control<TForm4>(w, "Form4")->Label1->text(),
              QString::fromStdString(RateText("fold down to two cards", Count(json, "results"),
                                              Count(json, "deals"), false)));
-    QCOMPARE(w->Form4->Label2->text(),
+    QCOMPARE(Control<TForm4>(w, "Form4")->Label2->text(),
              QString::fromStdString(RateText("pass the filters", Count(json, "passed"),
                                              Count(json, "filter_deals"), false)));
     const double lfShare = json.value(QStringLiteral("filters"))
@@ -148,36 +150,50 @@ class StatisticsWindowTest : public QObject {
                                .toObject()
                                .value(QStringLiteral("share"))
                                .toDouble();
-    QVERIFY2(w->Form4->Histogram1->ShareText().contains(QString::number(100 * lfShare, 'f', 1)),
-             qPrintable(w->Form4->Histogram1->ShareText()));
-    for (std::size_t i = 0; i < w->Form4->Histogram1->Bins().size(); ++i)
-      QCOMPARE(w->Form4->Histogram1->Bins()[i].count, s.counts.f[i + 1]);
-    QVERIFY(w->Form4->Label3->text().contains(QStringLiteral("RV: One")));
+    QVERIFY2(Control<TForm4>(w, "Form4")
+                 ->Histogram1->ShareText()
+                 .contains(QString::number(100 * lfShare, 'f', 1)),
+             qPrintable(Control<TForm4>(w, "Form4")->Histogram1->ShareText()));
+    for (std::size_t i = 0; i < Control<TForm4>(w, "Form4")->Histogram1->Bins().size(); ++i)
+      QCOMPARE(Control<TForm4>(w, "Form4")->Histogram1->Bins()[i].count, s.counts.f[i + 1]);
+    QVERIFY(Control<TForm4>(w, "Form4")->Label3->text().contains(QStringLiteral("RV: One")));
   }
 
   void resetRules() {
     const ResetRow rows[] = {
-        {"L(F)", [](Window& w) { w->ComboBox1->setEditText(QStringLiteral("12")); },
+        {"L(F)",
+         [](Window& w) { Control<QComboBox>(w, "ComboBox1")->setEditText(QStringLiteral("12")); },
          Kept::AllButPassed},
-        {"EFL", [](Window& w) { w->ComboBox4->setEditText(QStringLiteral("3")); },
+        {"EFL",
+         [](Window& w) { Control<QComboBox>(w, "ComboBox4")->setEditText(QStringLiteral("3")); },
          Kept::AllButPassed},
-        {"CSI", [](Window& w) { w->ComboBox3->setEditText(QStringLiteral("1Y 2n")); },
+        {"CSI",
+         [](Window& w) {
+           Control<QComboBox>(w, "ComboBox3")->setEditText(QStringLiteral("1Y 2n"));
+         },
          Kept::AllButPassed},
         {"power transit",
-         [](Window& w) { w->ComboBox5->setEditText(QStringLiteral("at position")); },
+         [](Window& w) {
+           Control<QComboBox>(w, "ComboBox5")->setEditText(QStringLiteral("at position"));
+         },
          Kept::AllButPassed},
-        {"Clear Results", [](Window& w) { w->Button6->click(); }, Kept::Everything},
+        {"Clear Results", [](Window& w) { Control<QPushButton>(w, "Button6")->click(); },
+         Kept::Everything},
         {"automatic clearing threshold",
-         [](Window& w) { w->ComboBox2->setEditText(QStringLiteral("50")); }, Kept::Everything},
-        {"RV:", [](Window& w) { w->ComboBox8->setEditText(QStringLiteral("Many")); },
+         [](Window& w) { Control<QComboBox>(w, "ComboBox2")->setEditText(QStringLiteral("50")); },
+         Kept::Everything},
+        {"RV:",
+         [](Window& w) { Control<QComboBox>(w, "ComboBox8")->setEditText(QStringLiteral("Many")); },
          Kept::Nothing},
-        {"GM:", [](Window& w) { w->ComboBox7->setEditText(QStringLiteral("Full")); },
+        {"GM:",
+         [](Window& w) { Control<QComboBox>(w, "ComboBox7")->setEditText(QStringLiteral("Full")); },
          Kept::Nothing},
-        {"notation", [](Window& w) { w->ComboBox9->setEditText(QStringLiteral("En")); },
+        {"notation",
+         [](Window& w) { Control<QComboBox>(w, "ComboBox9")->setEditText(QStringLiteral("En")); },
          Kept::Nothing},
         {"task",
          [](Window& w) {
-           w->Button7->click();
+           Control<QPushButton>(w, "Button7")->click();
            UseGapTask(w);
          },
          Kept::Nothing},
@@ -185,7 +201,7 @@ class StatisticsWindowTest : public QObject {
     for (const ResetRow& row : rows) {
       Window w;
       UseGapTask(w);
-      w->ComboBox1->setEditText(QStringLiteral("36"));
+      Control<QComboBox>(w, "ComboBox1")->setEditText(QStringLiteral("36"));
       Steps(w, 20);
       const StatCounts before = Shown(w);
       QVERIFY(before.passed > 0);
@@ -255,25 +271,27 @@ class StatisticsWindowTest : public QObject {
     Window w;
     UseGapTask(w);
     Steps(w, 10);
-    w->ShowStatistics();
+    QTest::keyClick(w.form.get(), Qt::Key_F2);
 
     w.dialogs.saveName = w.dir.file(QStringLiteral("figures.png"));
-    w->Form4->Button1->click();
+    Control<TForm4>(w, "Form4")->Button1->click();
     const QImage picture(w.dialogs.saveName);
     QVERIFY(!picture.isNull());
-    QCOMPARE(picture.size(), w->Form4->Panel1->size() * w->Form4->devicePixelRatio());
+    QCOMPARE(picture.size(), Control<TForm4>(w, "Form4")->Panel1->size() *
+                                 Control<TForm4>(w, "Form4")->devicePixelRatio());
 
     w.dialogs.saveName = w.dir.file(QStringLiteral("counts.csv"));
-    w->Form4->Button2->click();
-    QCOMPARE(testing::ReadBytes(w.dialogs.saveName),
-             QByteArray::fromStdString(StatisticsCsv(w->Form4->Shown().snapshot)));
+    Control<TForm4>(w, "Form4")->Button2->click();
+    QCOMPARE(
+        testing::ReadBytes(w.dialogs.saveName),
+        QByteArray::fromStdString(StatisticsCsv(Control<TForm4>(w, "Form4")->Shown().snapshot)));
     QCOMPARE(w.dialogs.fileDialogs,
              QStringList({QStringLiteral("save|*.png|png"), QStringLiteral("save|*.csv|csv")}));
 
     w.dialogs.saveName.clear();  // cancelled: nothing written, nothing said
-    w->Form4->Button2->click();
+    Control<TForm4>(w, "Form4")->Button2->click();
     w.dialogs.saveName = w.dir.file(QStringLiteral("no/such/counts.csv"));
-    w->Form4->Button2->click();
+    Control<TForm4>(w, "Form4")->Button2->click();
     QCOMPARE(w.dialogs.errors.size(), 1);
     QVERIFY(w.dialogs.errors[0].contains(w.dialogs.saveName));
   }
@@ -282,14 +300,15 @@ class StatisticsWindowTest : public QObject {
     Window w;
     UseGapTask(w);
     QTest::keyClick(w.form.get(), Qt::Key_F2);
-    QVERIFY(w->Form4->isVisible());
-    QVERIFY(w->Form4->Timer1->isActive());
-    QVERIFY(w->Form4->Timer1->interval() >= 200);  // a few times a second at most
-    w->Button5->click();                           // "Run"
-    QTRY_VERIFY_WITH_TIMEOUT(w->Form4->Shown().snapshot.counts.deals > 0, 3000);
-    w->Button5->click();  // "Stop"
-    w->Form4->hide();
-    QVERIFY(!w->Form4->Timer1->isActive());
+    QVERIFY(Control<TForm4>(w, "Form4")->isVisible());
+    QVERIFY(Control<TForm4>(w, "Form4")->Timer1->isActive());
+    QVERIFY(Control<TForm4>(w, "Form4")->Timer1->interval() >=
+            200);                                 // a few times a second at most
+    Control<QPushButton>(w, "Button5")->click();  // "Run"
+    QTRY_VERIFY_WITH_TIMEOUT(Control<TForm4>(w, "Form4")->Shown().snapshot.counts.deals > 0, 3000);
+    Control<QPushButton>(w, "Button5")->click();  // "Stop"
+    Control<TForm4>(w, "Form4")->hide();
+    QVERIFY(!Control<TForm4>(w, "Form4")->Timer1->isActive());
   }
 };
 

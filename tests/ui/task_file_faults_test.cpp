@@ -17,7 +17,9 @@
 #include "ui/controls.h"
 #include "ui/task_file.h"
 
+using velkor::TaskEdit;
 using velkor::TaskFileError;
+using velkor::testing::Control;
 using velkor::testing::U;
 
 namespace {
@@ -210,9 +212,10 @@ void TaskFileFaultsTest::openingWhatHoldsNoTask() {
   const QString path = w.dir.file(QStringLiteral("task.vkt"));
   Make(path, kind, bytes);
   w.dialogs.openName = path;
-  QTest::mouseClick(w->Button3, Qt::LeftButton);
-  QCOMPARE(w->Edit1->text(), task);
-  QVERIFY(w->Button3->isEnabled() && w->Button4->isEnabled());
+  QTest::mouseClick(Control<QPushButton>(w, "Button3"), Qt::LeftButton);
+  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), task);
+  QVERIFY(Control<QPushButton>(w, "Button3")->isEnabled() &&
+          Control<QPushButton>(w, "Button4")->isEnabled());
   if (error.isEmpty()) {
     QCOMPARE(w.dialogs.errors, QStringList{});
     return;

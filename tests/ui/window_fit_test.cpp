@@ -141,7 +141,7 @@ QStringList Overlaps(QWidget* root) {
 
 QString WholeDeckTask(const TForm1& form) {
   QString task;
-  for (int i = 1; i <= 36; ++i) task += form.Palette(i)->text() + QLatin1Char(' ');
+  for (int i = 1; i <= 36; ++i) task += PaletteAt(form, i)->text() + QLatin1Char(' ');
   return task;
 }
 
@@ -184,9 +184,12 @@ void WindowFitTest::everyTextFits() {
   QCOMPARE(Overlaps(w.form.get()), QStringList());
   // Result lines and pop-up items are as tall as the font needs.
   const int lineHeight = w->fontMetrics().height();
-  for (ResultListBox* list : {w->ListBox1, w->ListBox2, w->ListBox3})
+  for (ResultListBox* list :
+       {Control<ResultListBox>(w, "ListBox1"), Control<ResultListBox>(w, "ListBox2"),
+        Control<ResultListBox>(w, "ListBox3")})
     QVERIFY(list->lineHeight() >= lineHeight);
-  for (QComboBox* box : {w->ComboBox1, w->ComboBox2, w->ComboBox3, w->ComboBox5}) {
+  for (QComboBox* box : {Control<QComboBox>(w, "ComboBox1"), Control<QComboBox>(w, "ComboBox2"),
+                         Control<QComboBox>(w, "ComboBox3"), Control<QComboBox>(w, "ComboBox5")}) {
     box->showPopup();
     QAbstractItemView* view = box->view();
     for (int row = 0; row < box->count(); ++row) {
@@ -199,16 +202,16 @@ void WindowFitTest::everyTextFits() {
   }
   // A whole task of 36 cards in either notation, in the task box.
   const QString ru = WholeDeckTask(*w.form);
-  w->ComboBox9->setEditText(QStringLiteral("En"));
+  Control<QComboBox>(w, "ComboBox9")->setEditText(QStringLiteral("En"));
   const QString en = WholeDeckTask(*w.form);
-  QVERIFY(ShowsWhole(w->Edit1, ru));
-  QVERIFY(ShowsWhole(w->Edit1, en));
+  QVERIFY(ShowsWhole(Control<TaskEdit>(w, "Edit1"), ru));
+  QVERIFY(ShowsWhole(Control<TaskEdit>(w, "Edit1"), en));
   // The progress window and the About window at the same scale.
-  QCOMPARE(w->Form2->Scale(), f);
-  QCOMPARE(w->Form3->Scale(), f);
-  QCOMPARE(CutTexts(w->Form3), QStringList());
-  QCOMPARE(Overlaps(w->Form3), QStringList());
-  QProgressBar* bar = w->Form2->ProgressBar1;
+  QCOMPARE(Control<TForm2>(w, "Form2")->Scale(), f);
+  QCOMPARE(Control<TForm3>(w, "Form3")->Scale(), f);
+  QCOMPARE(CutTexts(Control<TForm3>(w, "Form3")), QStringList());
+  QCOMPARE(Overlaps(Control<TForm3>(w, "Form3")), QStringList());
+  QProgressBar* bar = Control<TForm2>(w, "Form2")->ProgressBar1;
   bar->setRange(0, 1);
   bar->setValue(1);
   QVERIFY(bar->fontMetrics().horizontalAdvance(bar->text()) < bar->width());

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -11,11 +12,13 @@
 #include <QTest>
 #include <QUrl>
 #include <functional>
+#include <map>
 #include <memory>
 #include <source_location>
 #include <vector>
 
 #include "tests/support/code_page.h"
+#include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 
@@ -194,10 +197,32 @@ inline QByteArray ReadBytes(const QString& path) {
   return f.readAll();
 }
 
-// Enabled state of the palette buttons (1-based) and of the twenty locked controls.
+// The captions of the three result boxes, as shown and as the lists and the search count.
+inline QStringList ResultCaptions(const Window& w) {
+  return {Control<QGroupBox>(w, "GroupBox3")->title(), Control<QGroupBox>(w, "GroupBox4")->title(),
+          Control<QGroupBox>(w, "GroupBox5")->title()};
+}
+inline QStringList CountedCaptions(const Window& w) {
+  return {QStringLiteral("Results / CN : %1 / %2")
+              .arg(Control<ResultListBox>(w, "ListBox1")->count())
+              .arg(w->search().TriedCount()),
+          QStringLiteral("RFs : %1").arg(Control<ResultListBox>(w, "ListBox2")->count()),
+          QStringLiteral("filtered RFs : %1").arg(Control<ResultListBox>(w, "ListBox3")->count())};
+}
+
+// The twenty controls that the window locks around a search step.
+inline const QStringList& LockedNames() {
+  static const QStringList names{"Button1",   "Button2",   "Button3",   "Button4",   "Button5",
+                                 "Button6",   "Button7",   "CheckBox1", "CheckBox2", "CheckBox3",
+                                 "ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5",
+                                 "ComboBox6", "ComboBox7", "ComboBox8", "ComboBox9", "Edit1"};
+  return names;
+}
+
+// Enabled state of the palette buttons (1-based) and of the locked controls, by name.
 struct EnabledStates {
   std::vector<bool> palette;
-  std::vector<bool> controls;
+  std::map<QString, bool> controls;
   bool operator==(const EnabledStates&) const = default;
 };
 
@@ -206,16 +231,18 @@ inline EnabledStates StatesOf(const TForm1& form) {
   s.palette.push_back(false);
   for (int i = 1; i <= form.PaletteCount(); ++i)
     s.palette.push_back(PaletteAt(form, i)->isEnabled());
-  for (QWidget* w : form.LockedControls()) s.controls.push_back(w->isEnabled());
+  for (const QString& name : LockedNames())
+    s.controls[name] = Control<QWidget>(form, name)->isEnabled();
   return s;
 }
 
+// What the window saved: the same controls, or the comparison with StatesOf fails.
 inline EnabledStates SavedOf(const TForm1& form) {
   EnabledStates s;
   s.palette.push_back(false);
   for (int i = 1; i <= form.PaletteCount(); ++i)
     s.palette.push_back(form.SavedEnabled().palette[i]);
-  for (bool b : form.SavedEnabled().controls) s.controls.push_back(b);
+  s.controls = form.SavedEnabled().controls;
   return s;
 }
 
