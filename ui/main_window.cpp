@@ -212,7 +212,7 @@ void TForm1::Button7Click() {
 }
 
 QString TForm1::ErrorMessage(const std::exception& error) {
-  if (const auto* file = dynamic_cast<const TaskFileError*>(&error)) return file->message();
+  if (const auto* file = dynamic_cast<const TaskFileError*>(&error)) return file->Message();
   return FromCp1251(error.what());  // the engine's and the search's messages are Windows-1251
 }
 

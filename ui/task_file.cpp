@@ -112,7 +112,7 @@ TaskFileError::TaskFileError(const QString& fileName, const QString& reason)
       fileName_(fileName),
       reason_(reason) {}
 
-QString TaskFileError::message() const {
+QString TaskFileError::Message() const {
   return QLatin1Char('"') + Shown(fileName_) + QStringLiteral("\": ") + reason_;
 }
 

@@ -13,13 +13,14 @@ namespace velkor {
 inline constexpr qsizetype kMaxTaskLineBytes = 64 * 1024;
 
 // A task file could not be read or written. what() is the Windows-1251 message of every
-// IoError; message() keeps a file name whole, also one with characters Windows-1251 lacks.
+// IoError; Message() keeps a file name whole, also one with characters Windows-1251 lacks.
 class TaskFileError : public IoError {
  public:
   TaskFileError(const QString& fileName, const QString& reason);
-  const QString& fileName() const { return fileName_; }
-  const QString& reason() const { return reason_; }
-  QString message() const;
+  // The name as given (IoError::FileName is its Windows-1251 form).
+  const QString& Path() const { return fileName_; }
+  const QString& Reason() const { return reason_; }
+  QString Message() const;
 
  private:
   QString fileName_, reason_;

@@ -129,11 +129,11 @@ void TaskFileFaultsTest::failedLastWriteKeepsTheOldFile() {
     }
     QFAIL("the save reported success");
   } catch (const TaskFileError& e) {
-    QCOMPARE(e.fileName(), path);
-    QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
-    QVERIFY2(e.reason().contains(fullDisk ? QLatin1String("No space left")
+    QCOMPARE(e.Path(), path);
+    QVERIFY2(e.Message().contains(QDir::toNativeSeparators(path)), qPrintable(e.Message()));
+    QVERIFY2(e.Reason().contains(fullDisk ? QLatin1String("No space left")
                                           : QLatin1String("File too large")),
-             qPrintable(e.reason()));
+             qPrintable(e.Reason()));
   }
   QFile back(path);
   QVERIFY(back.open(QIODevice::ReadOnly));
@@ -169,8 +169,8 @@ void TaskFileFaultsTest::nameThatIsNoFile() {
     }
     QFAIL("no error");
   } catch (const TaskFileError& e) {
-    QCOMPARE(e.fileName(), path);
-    QCOMPARE(e.reason(), reason);
+    QCOMPARE(e.Path(), path);
+    QCOMPARE(e.Reason(), reason);
   }
   QCOMPARE(Listing(scratch.path()), before);
   QFileInfo info(path);

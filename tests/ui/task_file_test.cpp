@@ -169,9 +169,9 @@ void TaskFileTest::directoryCannotBeOpened() {
     (void)ReadTaskFileLine(path);
     QFAIL("a folder was read as a task file");
   } catch (const TaskFileError& e) {
-    QCOMPARE(e.fileName(), path);
-    QVERIFY(!e.reason().isEmpty());
-    QVERIFY(e.message().contains(QDir::toNativeSeparators(path)));
+    QCOMPARE(e.Path(), path);
+    QVERIFY(!e.Reason().isEmpty());
+    QVERIFY(e.Message().contains(QDir::toNativeSeparators(path)));
   }
 }
 
@@ -197,8 +197,8 @@ void TaskFileTest::failedSave() {
     WriteTaskFile(path, "6s 7s ");
     QFAIL("the save reported success");
   } catch (const TaskFileError& e) {
-    QCOMPARE(e.fileName(), path);
-    QVERIFY(!e.reason().isEmpty());
+    QCOMPARE(e.Path(), path);
+    QVERIFY(!e.Reason().isEmpty());
     QVERIFY(std::string(e.what()).find(QDir::toNativeSeparators(path).toStdString()) !=
             std::string::npos);
   }
@@ -217,7 +217,7 @@ void TaskFileTest::errorKeepsANameWindows1251Lacks() {
     WriteTaskFile(path, "?? ");
     QFAIL("a folder was replaced by a task file");
   } catch (const TaskFileError& e) {
-    QVERIFY(e.message().contains(name));
+    QVERIFY(e.Message().contains(name));
     // The Windows-1251 message: the Cyrillic letters as their bytes, the snowman as "?".
     QVERIFY(std::string(e.what()).find("\xE7\xE0\xE4\xE0\xF7\xE0-?.vkt") != std::string::npos);
   }
