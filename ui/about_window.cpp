@@ -209,7 +209,7 @@ bool TForm3::FitsAt(double f) {
   return fits;
 }
 
-void TForm3::setLinkHandler(std::function<void(const QString&)> handler) {
+void TForm3::SetLinkHandler(std::function<void(const QString&)> handler) {
   linkHandler_ = std::move(handler);
 }
 

@@ -25,7 +25,7 @@ class TForm3 : public QDialog {
 
   // Receives the link address on a click of Label3; the main window opens it. Without one a
   // click does nothing.
-  void setLinkHandler(std::function<void(const QString&)> handler);
+  void SetLinkHandler(std::function<void(const QString&)> handler);
 
   // Lays the window out at the design times `f` and tells whether every text then fits.
   bool FitsAt(double f);

@@ -57,7 +57,7 @@ TaskEdit::TaskEdit(QWidget* parent) : QLineEdit(parent) {
 
 void TaskEdit::mouseReleaseEvent(QMouseEvent* event) {
   QLineEdit::mouseReleaseEvent(event);
-  Q_EMIT mouseReleased();
+  Q_EMIT MouseReleased();
 }
 
 void TaskEdit::focusInEvent(QFocusEvent* event) {
@@ -116,7 +116,7 @@ void ResultListBox::setLineHeight(int pixels) {
   viewport()->update();
 }
 
-void ResultListBox::insertLine(int row, const QString& line) {
+void ResultListBox::InsertLine(int row, const QString& line) {
   row = std::clamp(row, 0, count());
   lines_.insert(
       lines_.begin() + static_cast<std::ptrdiff_t>(lines_.size() - static_cast<std::size_t>(row)),
@@ -225,7 +225,7 @@ void ResultListBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void ResultListBox::mouseReleaseEvent(QMouseEvent* event) {
-  Q_EMIT mouseReleased(event->button(), event->position().toPoint());
+  Q_EMIT MouseReleased(event->button(), event->position().toPoint());
 }
 
 void ResultListBox::CopyLine(int row) const {

@@ -23,7 +23,7 @@ class TaskEdit : public QLineEdit {
   explicit TaskEdit(QWidget* parent = nullptr);
 
  Q_SIGNALS:
-  void mouseReleased();
+  void MouseReleased();
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -47,7 +47,7 @@ class ResultListBox : public QAbstractScrollArea {
   int count() const { return static_cast<int>(lines_.size()); }
   // Line `row`, counted from the top (0).
   const QString& text(int row) const { return lines_[Index(row)]; }
-  void insertLine(int row, const QString& line);
+  void InsertLine(int row, const QString& line);
   void clear();
   // The row of the line under a point of the client area, or -1.
   int RowAt(const QPoint& point) const;
@@ -70,7 +70,7 @@ class ResultListBox : public QAbstractScrollArea {
   void CopyAllLines() const;
 
  Q_SIGNALS:
-  void mouseReleased(Qt::MouseButton button, const QPoint& point);
+  void MouseReleased(Qt::MouseButton button, const QPoint& point);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

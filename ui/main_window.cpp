@@ -35,7 +35,7 @@ TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* par
   createSettings();
   createResults();
   FormCreate();
-  connectHandlers();
+  ConnectHandlers();
   createKeyboard();
   setWindowIcon(ProgramIcon());
   Form2 = new TForm2(this);
@@ -46,7 +46,7 @@ TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* par
   setMinimumSize(start);
   resize(start);
   move(OnScreen(this, QPoint(145, 118)));
-  Form3->setLinkHandler([this](const QString& address) {
+  Form3->SetLinkHandler([this](const QString& address) {
     if (!dialogs_.OpenUrl(QUrl(address))) ShowReadme();
   });
   Form4 = new TForm4(
@@ -87,8 +87,8 @@ void TForm1::FormCreate() {
   editor_.SetChangeHandler([this] { Edit1Change(); });
 }
 
-void TForm1::connectHandlers() {
-  connect(Edit1, &TaskEdit::mouseReleased, this, &TForm1::Edit1MouseUp);
+void TForm1::ConnectHandlers() {
+  connect(Edit1, &TaskEdit::MouseReleased, this, &TForm1::Edit1MouseUp);
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -109,11 +109,11 @@ void TForm1::connectHandlers() {
     connect(scope, &QComboBox::currentTextChanged, this,
             [this] { calculator_.Stats().ResetAll(); });
   connect(resultsRefresh_, &QTimer::timeout, this, &TForm1::RefreshResults);
-  connect(ListBox1, &ResultListBox::mouseReleased, this,
+  connect(ListBox1, &ResultListBox::MouseReleased, this,
           [this](Qt::MouseButton b, const QPoint& p) { ListBox1MouseUp(b, p.x(), p.y()); });
-  connect(ListBox2, &ResultListBox::mouseReleased, this,
+  connect(ListBox2, &ResultListBox::MouseReleased, this,
           [this](Qt::MouseButton b, const QPoint& p) { ListBox2MouseUp(b, p.x(), p.y()); });
-  connect(ListBox3, &ResultListBox::mouseReleased, this,
+  connect(ListBox3, &ResultListBox::MouseReleased, this,
           [this](Qt::MouseButton b, const QPoint& p) { ListBox3MouseUp(b, p.x(), p.y()); });
 }
 

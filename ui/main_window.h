@@ -63,8 +63,8 @@ class TForm1 : public QWidget {
   bool Running() const { return Running_; }
   int PaletteCount() const { return PaletteCount_; }
   const TaskEditor& Editor() const { return editor_; }
-  const Search& search() const { return calculator_.SearchState(); }
-  const Engine& engine() const { return calculator_.EngineState(); }
+  const Search& SearchState() const { return calculator_.SearchState(); }
+  const Engine& EngineState() const { return calculator_.EngineState(); }
   // The factor by which the designed geometry is scaled to show the desktop's font whole.
   double Scale() const { return scale_; }
   // Lays the window out at the design times `f` and tells whether every text then fits.
@@ -165,7 +165,7 @@ class TForm1 : public QWidget {
   void createTaskGroup();
   void createSettings();
   void createResults();
-  void connectHandlers();
+  void ConnectHandlers();
   void createKeyboard();
   void MarkThresholds();
   // Input that arrived while the window was locked is handled before it is unlocked, so that what

@@ -70,7 +70,7 @@ ResultListBox* WindowFrontEnd::List(ResultList list) const {
 }
 
 void WindowFrontEnd::InsertLine(ResultList list, const std::string& line) {
-  List(list)->insertLine(0, FromCp1251(line));
+  List(list)->InsertLine(0, FromCp1251(line));
 }
 
 int WindowFrontEnd::LineCount(ResultList list) const {

@@ -161,7 +161,7 @@ void AboutWindowTest::linkLooksLikeALink() {
 void AboutWindowTest::linkClickHandsTheAddress() {
   TForm3 form;
   QStringList opened;
-  form.setLinkHandler([&opened](const QString& address) { opened << address; });
+  form.SetLinkHandler([&opened](const QString& address) { opened << address; });
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   QTest::mouseClick(form.Label2, Qt::LeftButton);  // not the link

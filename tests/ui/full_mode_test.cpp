@@ -30,7 +30,7 @@ void UseSmallTask(Window& w) {
 // The message the window should give: every chain folded whole, by the engine alone.
 QString EndMessage(const TForm1& form) {
   const std::string task = Cp1251(Control<TaskEdit>(form, "Edit1")->text().toStdString());
-  const FitPattern pattern(AnalyseTask(task), form.engine().Tables());
+  const FitPattern pattern(AnalyseTask(task), form.EngineState().Tables());
   ChainEnumerator e(pattern);
   std::int64_t chains = 0, twos = 0;
   while (e.Next()) {
@@ -69,7 +69,7 @@ void FullModeTest::stepsDealToTheEndAndShowTheShare() {
   QVERIFY2(w->windowTitle().startsWith(plain + QStringLiteral(" \u2014 Full ")),
            qPrintable(w->windowTitle()));
   QVERIFY(w->windowTitle().endsWith(QStringLiteral(" %")));
-  QVERIFY(!w->engine().TaskLayouts().VariantsReady());  // no layouts file for a full search
+  QVERIFY(!w->EngineState().TaskLayouts().VariantsReady());  // no layouts file for a full search
   int steps = 1;
   while (w.dialogs.errors.isEmpty() && steps < 100000) {
     Control<QPushButton>(w, "Button2")->click();
@@ -115,7 +115,7 @@ void FullModeTest::changesStartAgain() {
   Control<QComboBox>(w, "ComboBox7")->setEditText(QStringLiteral("Random"));
   QVERIFY(!w->windowTitle().contains(QStringLiteral("Full")));
   Control<QPushButton>(w, "Button2")->click();
-  QVERIFY(w->engine().TaskLayouts().VariantsReady());  // a random step as before
+  QVERIFY(w->EngineState().TaskLayouts().VariantsReady());  // a random step as before
   Control<QComboBox>(w, "ComboBox7")->setEditText(QStringLiteral("Full"));
   QTest::mouseClick(Control<QPushButton>(w, "Button5"), Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(!w->Running(), 20000);

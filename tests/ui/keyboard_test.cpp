@@ -119,7 +119,7 @@ void KeyboardTest::clicksDuringABuild() {
   if (run) QTRY_VERIFY(!w->Running());
   QCoreApplication::processEvents();
   QCOMPARE(clicks.builds, 1);
-  QVERIFY(w->search().TriedCount() > 0);  // the step ran to its end
+  QVERIFY(w->SearchState().TriedCount() > 0);  // the step ran to its end
   QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), task);
   QCOMPARE(StatesOf(*w.form), before);
   QVERIFY(w.dialogs.fileDialogs.isEmpty());
@@ -134,7 +134,7 @@ void KeyboardTest::focusAfterStepByKeyboard() {
   QTest::keyClick(Control<QPushButton>(w, "Button2"), Qt::Key_Space);
   QVERIFY(during.seen);
   QVERIFY(during.focusEnabled);
-  QVERIFY(w->search().TriedCount() > 0);
+  QVERIFY(w->SearchState().TriedCount() > 0);
   // The window's own, whether or not it is active.
   QCOMPARE(w->focusWidget(), Control<QPushButton>(w, "Button2"));
 }
@@ -146,7 +146,7 @@ void KeyboardTest::spaceInRunModeStops() {
   Control<QPushButton>(w, "Button5")->setFocus(Qt::TabFocusReason);
   QTest::keyClick(Control<QPushButton>(w, "Button5"), Qt::Key_Space);
   QVERIFY(w->Running());
-  QTRY_VERIFY(w->search().TriedCount() > 0);
+  QTRY_VERIFY(w->SearchState().TriedCount() > 0);
   QCOMPARE(w->focusWidget(), Control<QPushButton>(w, "Button5"));
   QTest::keyClick(w->focusWidget(), Qt::Key_Space);
   QVERIFY(!w->Running());
@@ -182,10 +182,10 @@ void KeyboardTest::keysWhenIdle() {
   QVERIFY(w.active);
   QTest::keyClick(w.form.get(), Qt::Key_F5);  // "step" is disabled without a task
   QTest::qWait(300);
-  QCOMPARE(w->search().TriedCount(), 0);
+  QCOMPARE(w->SearchState().TriedCount(), 0);
   ClickPalette(*w.form, {U("**")});
   QTest::keyClick(w.form.get(), Qt::Key_F5);
-  QTRY_VERIFY(w->search().TriedCount() > 0);
+  QTRY_VERIFY(w->SearchState().TriedCount() > 0);
   QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);
   QTRY_COMPARE(w.dialogs.fileDialogs.size(), 1);
   QTest::keyClick(w.form.get(), Qt::Key_O, Qt::ControlModifier);

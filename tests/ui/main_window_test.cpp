@@ -176,9 +176,9 @@ void MainWindowTest::startUpWindow() {
   QCOMPARE(w->PaletteCount(), 51);
   QVERIFY(DisabledCaptions(*w.form).isEmpty());
   QVERIFY(!w->Running());
-  QCOMPARE(w->search().FoundCount(), 0);
-  QCOMPARE(w->search().TriedCount(), 0);
-  QVERIFY(!w->engine().TaskLayouts().VariantsReady());
+  QCOMPARE(w->SearchState().FoundCount(), 0);
+  QCOMPARE(w->SearchState().TriedCount(), 0);
+  QVERIFY(!w->EngineState().TaskLayouts().VariantsReady());
   QVERIFY(Control<TForm2>(w, "Form2") != nullptr && !Control<TForm2>(w, "Form2")->isVisible());
   QVERIFY(Control<TForm3>(w, "Form3") != nullptr && !Control<TForm3>(w, "Form3")->isVisible());
   // Designed places inside the resizable window.
@@ -310,7 +310,7 @@ void MainWindowTest::paletteClicks() {
   QCOMPARE(Control<QPushButton>(w, "Button5")->isEnabled(), stepAndRun);
   // The box shows the Windows-1251 task that the search reads.
   QCOMPARE(QByteArray::fromStdString(w->Editor().Task()), Cp1251Bytes(text));
-  QVERIFY(!w->engine().TaskLayouts().VariantsReady());
+  QVERIFY(!w->EngineState().TaskLayouts().VariantsReady());
 }
 
 void MainWindowTest::deleteSelected_data() {

@@ -24,7 +24,7 @@ namespace {
 
 // Lines "3. c", "2. b", "1. a" from the top, as the search inserts them.
 void Fill(ResultListBox& list, int n) {
-  for (int i = 1; i <= n; ++i) list.insertLine(0, QStringLiteral("%1. line").arg(i));
+  for (int i = 1; i <= n; ++i) list.InsertLine(0, QStringLiteral("%1. line").arg(i));
 }
 
 QStringList Lines(const ResultListBox& list) {
@@ -58,7 +58,7 @@ void ResultListTest::linesAreItemsForScreenReaders() {
   QVERIFY(!a->child(0)->state().selected);
   // A new line at the top: the items follow the lines, the selection stays with its line.
   QAccessibleInterface* old = a->child(0);
-  list.insertLine(0, QStringLiteral("4. line"));
+  list.InsertLine(0, QStringLiteral("4. line"));
   QVERIFY(!old->isValid());
   QCOMPARE(a->childCount(), 4);
   QCOMPARE(a->child(0)->text(QAccessible::Name), QStringLiteral("4. line"));

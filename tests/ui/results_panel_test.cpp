@@ -97,7 +97,7 @@ void ResultsPanelTest::seededStepsFillListsAndLogs() {
   }
   // Windows-1251 shown as Cyrillic.
   QVERIFY(Control<ResultListBox>(w, "ListBox1")->text(0).contains(U("Тб")));
-  QCOMPARE(w->search().TriedCount(), search.TriedCount());
+  QCOMPARE(w->SearchState().TriedCount(), search.TriedCount());
   QCOMPARE(ResultCaptions(w), CountedCaptions(w));
 
   QCOMPARE(ReadBytes(w.dir.file(QStringLiteral("vkrs_a.log"))),
@@ -152,15 +152,15 @@ void ResultsPanelTest::clickBringsAResultToTheTop() {
   // Lines as the search writes them: the number, ". ", then the line.
   for (const QString& n : numbers1) {
     Control<ResultListBox>(w, "ListBox1")
-        ->insertLine(Control<ResultListBox>(w, "ListBox1")->count(),
+        ->InsertLine(Control<ResultListBox>(w, "ListBox1")->count(),
                      n + QStringLiteral(". <6s7s><8s9s>"));
     Control<ResultListBox>(w, "ListBox2")
-        ->insertLine(Control<ResultListBox>(w, "ListBox2")->count(),
+        ->InsertLine(Control<ResultListBox>(w, "ListBox2")->count(),
                      n + QStringLiteral(". 8h-Xs  //  EFL=1"));
   }
   for (const QString& n : numbers3)
     Control<ResultListBox>(w, "ListBox3")
-        ->insertLine(Control<ResultListBox>(w, "ListBox3")->count(),
+        ->InsertLine(Control<ResultListBox>(w, "ListBox3")->count(),
                      n + QStringLiteral(". 8h-Xs  //  EFL=1"));
   const QList<ResultListBox*> lists{Control<ResultListBox>(w, "ListBox1"),
                                     Control<ResultListBox>(w, "ListBox2"),
@@ -200,7 +200,7 @@ void ResultsPanelTest::clearResultsKeepsTheLogs() {
   QCOMPARE(Control<QGroupBox>(w, "GroupBox3")->title(), QStringLiteral("Results / CN : 0 / 0"));
   QCOMPARE(Control<QGroupBox>(w, "GroupBox4")->title(), QStringLiteral("RFs : 0"));
   QCOMPARE(Control<QGroupBox>(w, "GroupBox5")->title(), QStringLiteral("filtered RFs : 0"));
-  QCOMPARE(w->search().TriedCount(), 0);
+  QCOMPARE(w->SearchState().TriedCount(), 0);
   QCOMPARE(ReadBytes(w.dir.file(QStringLiteral("vkrf_f.log"))), log);
   // Numbering starts again at 1.
   while (Control<ResultListBox>(w, "ListBox1")->count() == 0)
@@ -211,12 +211,12 @@ void ResultsPanelTest::clearResultsKeepsTheLogs() {
 void ResultsPanelTest::scrolledListsFindTheLineUnderTheMouse() {
   Window w;
   for (int n = 1; n <= 40; ++n) {
-    Control<ResultListBox>(w, "ListBox1")->insertLine(0, QStringLiteral("%1. chain").arg(n));
-    Control<ResultListBox>(w, "ListBox2")->insertLine(0, QStringLiteral("%1. fold").arg(n));
+    Control<ResultListBox>(w, "ListBox1")->InsertLine(0, QStringLiteral("%1. chain").arg(n));
+    Control<ResultListBox>(w, "ListBox2")->InsertLine(0, QStringLiteral("%1. fold").arg(n));
   }
   ClickLine(Control<ResultListBox>(w, "ListBox1"), 0);
   QCOMPARE(Control<ResultListBox>(w, "ListBox1")->currentRow(), 0);
-  Control<ResultListBox>(w, "ListBox1")->insertLine(0, QStringLiteral("41. chain"));
+  Control<ResultListBox>(w, "ListBox1")->InsertLine(0, QStringLiteral("41. chain"));
   QCOMPARE(Control<ResultListBox>(w, "ListBox1")->currentRow(),
            1);  // the selection stays with its line
   // Scrolled to the end, the lines in view are the oldest.

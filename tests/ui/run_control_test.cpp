@@ -107,7 +107,7 @@ void RunControlTest::stepRoundTrip() {
   QCOMPARE(SavedOf(*w.form), before);
   QVERIFY(DefaultCursor(w.form.get()));
   QVERIFY(DefaultCursor(Control<QPushButton>(w, "Button2")));
-  QVERIFY(w->search().TriedCount() > 0);
+  QVERIFY(w->SearchState().TriedCount() > 0);
   QCOMPARE(ResultCaptions(w), CountedCaptions(w));
   QVERIFY(w.dialogs.errors.isEmpty());
 }
@@ -131,7 +131,7 @@ void RunControlTest::runRoundTrip() {
     QVERIFY(free->isEnabled());
 
   // Steps follow one another on the timer; "Help" answers between them.
-  QTRY_VERIFY(w->search().TriedCount() >= 3000);
+  QTRY_VERIFY(w->SearchState().TriedCount() >= 3000);
   QTest::mouseClick(Control<QPushButton>(w, "Button8"), Qt::LeftButton);
   QCOMPARE(w.dialogs.modals, 1);
   QVERIFY(w->Running());
@@ -142,9 +142,9 @@ void RunControlTest::runRoundTrip() {
   QCOMPARE(StatesOf(*w.form), before);
   QVERIFY(DefaultCursor(w.form.get()));
   QVERIFY(!Control<QTimer>(w, "Timer1")->isActive());
-  const auto tried = w->search().TriedCount();
+  const auto tried = w->SearchState().TriedCount();
   QCoreApplication::processEvents();
-  QCOMPARE(w->search().TriedCount(), tried);  // no step after "Stop"
+  QCOMPARE(w->SearchState().TriedCount(), tried);  // no step after "Stop"
 }
 
 void RunControlTest::runIgnoredForAnIncompleteTask() {
@@ -205,7 +205,7 @@ void RunControlTest::errors() {
                     StatesOf(*w.form) == before && DefaultCursor(w.form.get()) &&
                     DefaultCursor(Control<QPushButton>(w, "Button2")) &&
                     Control<QPushButton>(w, "Button5")->text() == QLatin1String("Run") &&
-                    !w->search().StepBusy();
+                    !w->SearchState().StepBusy();
   };
   QTest::mouseClick(run ? Control<QPushButton>(w, "Button5") : Control<QPushButton>(w, "Button2"),
                     Qt::LeftButton);
@@ -252,7 +252,7 @@ void RunControlTest::closeEndsRunMode() {
   Window w;
   ClickPalette(*w.form, {U("**")});
   QTest::mouseClick(Control<QPushButton>(w, "Button5"), Qt::LeftButton);
-  QTRY_VERIFY(w->search().TriedCount() > 0);
+  QTRY_VERIFY(w->SearchState().TriedCount() > 0);
   w->close();
   QVERIFY(!w->Running());
   QVERIFY(!Control<QTimer>(w, "Timer1")->isActive());
@@ -281,11 +281,11 @@ void RunControlTest::progressWindowFillsDuringTheBuild() {
   for (qsizetype k = 1; k <= 35; ++k) QCOMPARE(values[k], int(double(k) / 36 * bar->maximum()));
   QCOMPARE(values.last(), bar->maximum());
   QCOMPARE(bar->text(), QStringLiteral("100%"));
-  QVERIFY(w->engine().TaskLayouts().VariantsReady());
-  QCOMPARE(w->engine().TaskLayouts().VariantCount(), 36);
+  QVERIFY(w->EngineState().TaskLayouts().VariantsReady());
+  QCOMPARE(w->EngineState().TaskLayouts().VariantCount(), 36);
   // A change of the task makes the layouts stale; the next step builds again.
   ClickPalette(*w.form, {U("7п")});
-  QVERIFY(!w->engine().TaskLayouts().VariantsReady());
+  QVERIFY(!w->EngineState().TaskLayouts().VariantsReady());
   during.seen = false;
   QTest::mouseClick(Control<QPushButton>(w, "Button2"), Qt::LeftButton);
   QVERIFY(during.seen);
@@ -300,7 +300,7 @@ void RunControlTest::progressWindowFillsDuringTheBuild() {
   values.clear();
   connect(bar, &QProgressBar::valueChanged, w.form.get(), [&](int v) { values << v; });
   QTest::mouseClick(Control<QPushButton>(w, "Button2"), Qt::LeftButton);
-  QCOMPARE(w->engine().TaskLayouts().VariantCount(), 561);
+  QCOMPARE(w->EngineState().TaskLayouts().VariantCount(), 561);
   QVERIFY(values.size() > 30);
   QCOMPARE(values[1], int(33.0 / 561 * bar->maximum()));
   QVERIFY(std::is_sorted(values.begin(), values.end()));
