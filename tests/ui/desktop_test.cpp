@@ -89,11 +89,12 @@ void DesktopTest::groupBoxesNameThemselves() {
 
 void DesktopTest::aboutLinkWithoutBrowserShowsTheReadme() {
   Window w;
-  Control<TForm3>(w, "Form3")->Label3Click();  // a browser takes it
+  auto* form3 = Control<TForm3>(w, "Form3");
+  form3->Label3Click();  // a browser takes it
   QCOMPARE(w.dialogs.urls.size(), 1);
   QVERIFY(w->findChild<QTextBrowser*>(QStringLiteral("Readme")) == nullptr);
   w.dialogs.urlOpens = false;
-  Control<TForm3>(w, "Form3")->Label3Click();
+  form3->Label3Click();
   auto* readme = w->findChild<QTextBrowser*>(QStringLiteral("Readme"));
   QVERIFY(readme != nullptr);
   QVERIFY(readme->isVisible());

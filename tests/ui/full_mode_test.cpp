@@ -23,8 +23,8 @@ void UseSmallTask(Window& w) {
   InitChain(chain);
   Random random(44);
   ShuffleChain(chain, random);
-  for (int p = 1; p <= 28; ++p) QTest::mouseClick(PaletteAt(*w.form, chain[p] + 1), Qt::LeftButton);
-  for (int k = 0; k < 8; ++k) QTest::mouseClick(PaletteAt(*w.form, kAnyCardButton), Qt::LeftButton);
+  for (int p = 1; p <= 28; ++p) QTest::mouseClick(PaletteAt(w, chain[p] + 1), Qt::LeftButton);
+  for (int k = 0; k < 8; ++k) QTest::mouseClick(PaletteAt(w, kAnyCardButton), Qt::LeftButton);
 }
 
 // The message the window should give: every chain folded whole, by the engine alone.
@@ -61,18 +61,21 @@ class FullModeTest : public QObject {
 
 void FullModeTest::stepsDealToTheEndAndShowTheShare() {
   Window w;
+  auto* button2 = Control<QPushButton>(w, "Button2");
+  auto* comboBox7 = Control<QComboBox>(w, "ComboBox7");
+  auto* form4 = Control<TForm4>(w, "Form4");
   UseSmallTask(w);
-  QVERIFY(Control<QComboBox>(w, "ComboBox7")->isEnabled());
-  Control<QComboBox>(w, "ComboBox7")->setEditText(QStringLiteral("Full"));
+  QVERIFY(comboBox7->isEnabled());
+  comboBox7->setEditText(QStringLiteral("Full"));
   const QString plain = w->windowTitle();
-  Control<QPushButton>(w, "Button2")->click();
+  button2->click();
   QVERIFY2(w->windowTitle().startsWith(plain + QStringLiteral(" \u2014 Full ")),
            qPrintable(w->windowTitle()));
   QVERIFY(w->windowTitle().endsWith(QStringLiteral(" %")));
   QVERIFY(!w->EngineState().TaskLayouts().VariantsReady());  // no layouts file for a full search
   int steps = 1;
   while (w.dialogs.errors.isEmpty() && steps < 100000) {
-    Control<QPushButton>(w, "Button2")->click();
+    button2->click();
     ++steps;
   }
   QCOMPARE(w.dialogs.errors.size(), 1);
@@ -81,42 +84,45 @@ void FullModeTest::stepsDealToTheEndAndShowTheShare() {
   QCOMPARE(w->windowTitle(), plain);
   // The statistics window shows the rate as exact, over every chain once.
   QTest::keyClick(w.form.get(), Qt::Key_F2);
-  const StatSnapshot& s = Control<TForm4>(w, "Form4")->Shown().snapshot;
+  const StatSnapshot& s = form4->Shown().snapshot;
   QVERIFY(s.exact);
   QVERIFY2(w.dialogs.errors[0].startsWith(QStringLiteral("All %1 chains").arg(s.counts.deals)),
            qPrintable(w.dialogs.errors[0]));
-  QVERIFY2(Control<TForm4>(w, "Form4")->Label1->text().contains(QStringLiteral("(exact)")),
-           qPrintable(Control<TForm4>(w, "Form4")->Label1->text()));
-  QVERIFY(Control<TForm4>(w, "Form4")->Label3->text().contains(QStringLiteral("GM: Full")));
+  QVERIFY2(form4->Label1->text().contains(QStringLiteral("(exact)")),
+           qPrintable(form4->Label1->text()));
+  QVERIFY(form4->Label3->text().contains(QStringLiteral("GM: Full")));
 }
 
 void FullModeTest::runModeEndsWithTheSameFigures() {
   Window w;
+  auto* comboBox7 = Control<QComboBox>(w, "ComboBox7");
   UseSmallTask(w);
-  Control<QComboBox>(w, "ComboBox7")->setEditText(QStringLiteral("Full"));
+  comboBox7->setEditText(QStringLiteral("Full"));
   Control<QPushButton>(w, "Button2")->click();  // a step first: Run mode goes on from there
   QTest::mouseClick(Control<QPushButton>(w, "Button5"), Qt::LeftButton);
   QVERIFY(w->Running());
-  QVERIFY(!Control<QComboBox>(w, "ComboBox7")->isEnabled());  // locked like the other settings
+  QVERIFY(!comboBox7->isEnabled());  // locked like the other settings
   QTRY_VERIFY_WITH_TIMEOUT(!w->Running(), 20000);
   QCOMPARE(w.dialogs.errors.size(), 1);
   QVERIFY2(w.dialogs.errors[0].startsWith(EndMessage(*w.form)), qPrintable(w.dialogs.errors[0]));
-  QVERIFY(Control<QComboBox>(w, "ComboBox7")->isEnabled());
+  QVERIFY(comboBox7->isEnabled());
 }
 
 void FullModeTest::changesStartAgain() {
   Window w;
+  auto* button2 = Control<QPushButton>(w, "Button2");
+  auto* comboBox7 = Control<QComboBox>(w, "ComboBox7");
   UseSmallTask(w);
-  Control<QComboBox>(w, "ComboBox7")->setEditText(QStringLiteral("Full"));
-  for (int k = 0; k < 5; ++k) Control<QPushButton>(w, "Button2")->click();
+  comboBox7->setEditText(QStringLiteral("Full"));
+  for (int k = 0; k < 5; ++k) button2->click();
   const QString midway = w->windowTitle();
   QVERIFY(midway.contains(QStringLiteral("Full")));
   // Back to "Random" and to "Full": the enumeration begins anew, so it ends with every chain.
-  Control<QComboBox>(w, "ComboBox7")->setEditText(QStringLiteral("Random"));
+  comboBox7->setEditText(QStringLiteral("Random"));
   QVERIFY(!w->windowTitle().contains(QStringLiteral("Full")));
-  Control<QPushButton>(w, "Button2")->click();
+  button2->click();
   QVERIFY(w->EngineState().TaskLayouts().VariantsReady());  // a random step as before
-  Control<QComboBox>(w, "ComboBox7")->setEditText(QStringLiteral("Full"));
+  comboBox7->setEditText(QStringLiteral("Full"));
   QTest::mouseClick(Control<QPushButton>(w, "Button5"), Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(!w->Running(), 20000);
   QCOMPARE(w.dialogs.errors.size(), 1);
@@ -125,7 +131,7 @@ void FullModeTest::changesStartAgain() {
 
 void FullModeTest::tooManyChainsAreRefused() {
   Window w;
-  QTest::mouseClick(PaletteAt(*w.form, kGapButton), Qt::LeftButton);
+  QTest::mouseClick(PaletteAt(w, kGapButton), Qt::LeftButton);
   Control<QComboBox>(w, "ComboBox7")->setEditText(QStringLiteral("Full"));
   Control<QPushButton>(w, "Button2")->click();
   QCOMPARE(w.dialogs.errors.size(), 1);

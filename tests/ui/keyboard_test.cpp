@@ -106,8 +106,9 @@ void KeyboardTest::clicksDuringABuild_data() {
 void KeyboardTest::clicksDuringABuild() {
   QFETCH(bool, run);
   Window w;
+  auto* edit1 = Control<TaskEdit>(w, "Edit1");
   ClickPalette(*w.form, {U("**"), U("Тб"), U("**")});
-  const QString task = Control<TaskEdit>(w, "Edit1")->text();
+  const QString task = edit1->text();
   const EnabledStates before = StatesOf(*w.form);
   AtBuildEnd clicks(*w.form, [&] {
     if (run) PostClick(Control<QPushButton>(w, "Button5"));  // "Stop" stays usable
@@ -120,38 +121,40 @@ void KeyboardTest::clicksDuringABuild() {
   QCoreApplication::processEvents();
   QCOMPARE(clicks.builds, 1);
   QVERIFY(w->SearchState().TriedCount() > 0);  // the step ran to its end
-  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), task);
+  QCOMPARE(edit1->text(), task);
   QCOMPARE(StatesOf(*w.form), before);
   QVERIFY(w.dialogs.fileDialogs.isEmpty());
 }
 
 void KeyboardTest::focusAfterStepByKeyboard() {
   Window w;
+  auto* button2 = Control<QPushButton>(w, "Button2");
   QVERIFY(w.active);
   ClickPalette(*w.form, {U("**"), U("Тб"), U("**")});
   FocusDuringBuild during(*w.form);
-  Control<QPushButton>(w, "Button2")->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(Control<QPushButton>(w, "Button2"), Qt::Key_Space);
+  button2->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(button2, Qt::Key_Space);
   QVERIFY(during.seen);
   QVERIFY(during.focusEnabled);
   QVERIFY(w->SearchState().TriedCount() > 0);
   // The window's own, whether or not it is active.
-  QCOMPARE(w->focusWidget(), Control<QPushButton>(w, "Button2"));
+  QCOMPARE(w->focusWidget(), button2);
 }
 
 void KeyboardTest::spaceInRunModeStops() {
   Window w;
+  auto* button5 = Control<QPushButton>(w, "Button5");
   QVERIFY(w.active);
   ClickPalette(*w.form, {U("**")});
-  Control<QPushButton>(w, "Button5")->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(Control<QPushButton>(w, "Button5"), Qt::Key_Space);
+  button5->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(button5, Qt::Key_Space);
   QVERIFY(w->Running());
   QTRY_VERIFY(w->SearchState().TriedCount() > 0);
-  QCOMPARE(w->focusWidget(), Control<QPushButton>(w, "Button5"));
+  QCOMPARE(w->focusWidget(), button5);
   QTest::keyClick(w->focusWidget(), Qt::Key_Space);
   QVERIFY(!w->Running());
   QCOMPARE(w.dialogs.modals, 0);  // not the About window
-  QCOMPARE(w->focusWidget(), Control<QPushButton>(w, "Button5"));
+  QCOMPARE(w->focusWidget(), button5);
 }
 
 void KeyboardTest::keysOfLockedControlsDoNothing() {
@@ -202,15 +205,15 @@ void KeyboardTest::tabFollowsTheReadingOrder() {
   Window w;
   QVERIFY(w.active);
   ClickPalette(*w.form, {U("**")});  // "step" and "Run" enabled
-  PaletteAt(*w.form, 1)->setFocus(Qt::TabFocusReason);
+  PaletteAt(w, 1)->setFocus(Qt::TabFocusReason);
   QList<QWidget*> visited;
   for (int i = 0; i < 200; ++i) {
     QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr || (i > 0 && focus == PaletteAt(*w.form, 1))) break;
+    if (focus == nullptr || (i > 0 && focus == PaletteAt(w, 1))) break;
     if (!visited.contains(focus)) visited << focus;
     QTest::keyClick(focus, Qt::Key_Tab);
   }
-  QCOMPARE(QApplication::focusWidget(), PaletteAt(*w.form, 1));  // once round
+  QCOMPARE(QApplication::focusWidget(), PaletteAt(w, 1));  // once round
   int group = 0;
   QStringList order;
   for (QWidget* v : visited) {
@@ -220,8 +223,8 @@ void KeyboardTest::tabFollowsTheReadingOrder() {
   }
   // Palette buttons left to right, row by row.
   for (int i = 2; i <= 50; ++i)
-    if (PaletteAt(*w.form, i)->isEnabled())
-      QVERIFY(visited.indexOf(PaletteAt(*w.form, i)) > visited.indexOf(PaletteAt(*w.form, i - 1)));
+    if (PaletteAt(w, i)->isEnabled())
+      QVERIFY(visited.indexOf(PaletteAt(w, i)) > visited.indexOf(PaletteAt(w, i - 1)));
   for (QWidget* must : std::initializer_list<QWidget*>{
            Control<TaskEdit>(w, "Edit1"), Control<QPushButton>(w, "Button2"),
            Control<QPushButton>(w, "Button5"), Control<QComboBox>(w, "ComboBox9"),
@@ -243,15 +246,17 @@ void KeyboardTest::tooltipsNameTheKeys() {
 
 void KeyboardTest::thresholdNotAWholeNumberIsMarked() {
   Window w;
-  const QColor plain =
-      Control<QComboBox>(w, "ComboBox1")->lineEdit()->palette().color(QPalette::Base);
+  auto* comboBox5 = Control<QComboBox>(w, "ComboBox5");
+  auto* comboBox1 = Control<QComboBox>(w, "ComboBox1");
+  auto* comboBox6 = Control<QComboBox>(w, "ComboBox6");
+  const QColor plain = comboBox1->lineEdit()->palette().color(QPalette::Base);
   auto marked = [](QComboBox* box) {
     return box->property("notWholeNumber").toBool() &&
            box->lineEdit()->palette().color(QPalette::Base) !=
                QApplication::palette().color(QPalette::Base);
   };
-  for (QComboBox* box : {Control<QComboBox>(w, "ComboBox1"), Control<QComboBox>(w, "ComboBox2"),
-                         Control<QComboBox>(w, "ComboBox4")}) {
+  for (QComboBox* box :
+       {comboBox1, Control<QComboBox>(w, "ComboBox2"), Control<QComboBox>(w, "ComboBox4")}) {
     QVERIFY(!marked(box));
     box->lineEdit()->setFocus();
     box->lineEdit()->end(false);
@@ -262,14 +267,14 @@ void KeyboardTest::thresholdNotAWholeNumberIsMarked() {
     QCOMPARE(box->lineEdit()->palette().color(QPalette::Base), plain);
   }
   // The power-transit value is a number only for "at position".
-  Control<QComboBox>(w, "ComboBox5")->setCurrentIndex(2);
-  Control<QComboBox>(w, "ComboBox6")->setEditText(QStringLiteral("3a"));
-  QVERIFY(marked(Control<QComboBox>(w, "ComboBox6")));
-  Control<QComboBox>(w, "ComboBox5")->setCurrentIndex(1);
-  QVERIFY(!marked(Control<QComboBox>(w, "ComboBox6")));
+  comboBox5->setCurrentIndex(2);
+  comboBox6->setEditText(QStringLiteral("3a"));
+  QVERIFY(marked(comboBox6));
+  comboBox5->setCurrentIndex(1);
+  QVERIFY(!marked(comboBox6));
   // The text is still read only when a step uses it.
   ClickPalette(*w.form, {U("**")});
-  Control<QComboBox>(w, "ComboBox1")->setEditText(QStringLiteral("8x"));
+  comboBox1->setEditText(QStringLiteral("8x"));
   QVERIFY(w.dialogs.errors.isEmpty());
 }
 

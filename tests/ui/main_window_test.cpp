@@ -168,6 +168,16 @@ bool Near(const QRect& actual, const QRect& designed, double f) {
 
 void MainWindowTest::startUpWindow() {
   Window w;
+  auto* button6 = Control<QPushButton>(w, "Button6");
+  auto* button7 = Control<QPushButton>(w, "Button7");
+  auto* edit1 = Control<TaskEdit>(w, "Edit1");
+  auto* form2 = Control<TForm2>(w, "Form2");
+  auto* form3 = Control<TForm3>(w, "Form3");
+  auto* groupBox5 = Control<QGroupBox>(w, "GroupBox5");
+  auto* listBox1 = Control<ResultListBox>(w, "ListBox1");
+  auto* panel1 = Control<QFrame>(w, "Panel1");
+  auto* groupBox3 = Control<QGroupBox>(w, "GroupBox3");
+  auto* splitter1 = Control<QSplitter>(w, "Splitter1");
   const double f = w->Scale();
   QVERIFY(f >= 1.0);
   // The designed size at the window's scale, as far as the screen has room for it.
@@ -179,42 +189,36 @@ void MainWindowTest::startUpWindow() {
   QCOMPARE(w->SearchState().FoundCount(), 0);
   QCOMPARE(w->SearchState().TriedCount(), 0);
   QVERIFY(!w->EngineState().TaskLayouts().VariantsReady());
-  QVERIFY(Control<TForm2>(w, "Form2") != nullptr && !Control<TForm2>(w, "Form2")->isVisible());
-  QVERIFY(Control<TForm3>(w, "Form3") != nullptr && !Control<TForm3>(w, "Form3")->isVisible());
+  QVERIFY(!form2->isVisible());
+  QVERIFY(!form3->isVisible());
   // Designed places inside the resizable window.
   w->resize(designed);
-  QVERIFY_NEAR(Control<QFrame>(w, "Panel1"), QRect(0, 0, 619, 193), f);
+  QVERIFY_NEAR(panel1, QRect(0, 0, 619, 193), f);
   QVERIFY_NEAR(Control<QGroupBox>(w, "GroupBox1"), QRect(1, 1, 288, 135), f);
   QVERIFY_NEAR(Control<QGroupBox>(w, "GroupBox2"), QRect(1, 136, 617, 56), f);
-  QVERIFY_NEAR(Control<TaskEdit>(w, "Edit1"), QRect(7, 13, 602, 21), f);
-  QVERIFY_NEAR(Control<QPushButton>(w, "Button7"), QRect(538, 39, 72, 14), f);
-  QVERIFY(std::abs(Control<QGroupBox>(w, "GroupBox3")->height() - Scaled(84, f)) <= 1);
-  QVERIFY(std::abs(Control<QGroupBox>(w, "GroupBox5")->width() - Scaled(290, f)) <= 1);
+  QVERIFY_NEAR(edit1, QRect(7, 13, 602, 21), f);
+  QVERIFY_NEAR(button7, QRect(538, 39, 72, 14), f);
+  QVERIFY(std::abs(groupBox3->height() - Scaled(84, f)) <= 1);
+  QVERIFY(std::abs(groupBox5->width() - Scaled(290, f)) <= 1);
   // A larger window: anchored controls follow their sides, the results get the room.
   const QSize more(381, 219);
   w->resize(designed + more);
-  QVERIFY(std::abs(Control<QFrame>(w, "Panel1")->height() - Scaled(193, f)) <= 1);
-  QVERIFY(Near(Control<TaskEdit>(w, "Edit1")->geometry().adjusted(0, 0, -more.width(), 0),
-               QRect(7, 13, 602, 21), f));
-  QVERIFY(Near(Control<QPushButton>(w, "Button7")->geometry().translated(-more.width(), 0),
-               QRect(538, 39, 72, 14), f));
+  QVERIFY(std::abs(panel1->height() - Scaled(193, f)) <= 1);
+  QVERIFY(Near(edit1->geometry().adjusted(0, 0, -more.width(), 0), QRect(7, 13, 602, 21), f));
+  QVERIFY(Near(button7->geometry().translated(-more.width(), 0), QRect(538, 39, 72, 14), f));
   QVERIFY(std::abs(Control<QPushButton>(w, "Button8")->x() - more.width() - Scaled(272, f)) <= 1);
-  QVERIFY(std::abs(Control<QGroupBox>(w, "GroupBox3")->height() - Scaled(84, f)) <= 1);
-  QVERIFY(std::abs(Control<QGroupBox>(w, "GroupBox5")->width() - Scaled(290, f)) <= 1);
+  QVERIFY(std::abs(groupBox3->height() - Scaled(84, f)) <= 1);
+  QVERIFY(std::abs(groupBox5->width() - Scaled(290, f)) <= 1);
   QCOMPARE(Control<QGroupBox>(w, "GroupBox4")->height(),
-           Control<QSplitter>(w, "Splitter1")->height() -
-               Control<QGroupBox>(w, "GroupBox3")->height() -
-               Control<QSplitter>(w, "Splitter1")->handleWidth());
+           splitter1->height() - groupBox3->height() - splitter1->handleWidth());
   // Splitter1 gives GroupBox3 more height; its list and bottom row follow.
-  const int listHeight = Control<ResultListBox>(w, "ListBox1")->height();
-  const int buttonTop = Control<QPushButton>(w, "Button6")->y();
-  const int taller = Control<QGroupBox>(w, "GroupBox3")->height() + 50;
-  Control<QSplitter>(w, "Splitter1")
-      ->setSizes({taller, Control<QSplitter>(w, "Splitter1")->height() - taller -
-                              Control<QSplitter>(w, "Splitter1")->handleWidth()});
-  QCOMPARE(Control<QGroupBox>(w, "GroupBox3")->height(), taller);
-  QCOMPARE(Control<ResultListBox>(w, "ListBox1")->height(), listHeight + 50);
-  QCOMPARE(Control<QPushButton>(w, "Button6")->y(), buttonTop + 50);
+  const int listHeight = listBox1->height();
+  const int buttonTop = button6->y();
+  const int taller = groupBox3->height() + 50;
+  splitter1->setSizes({taller, splitter1->height() - taller - splitter1->handleWidth()});
+  QCOMPARE(groupBox3->height(), taller);
+  QCOMPARE(listBox1->height(), listHeight + 50);
+  QCOMPARE(button6->y(), buttonTop + 50);
 }
 
 void MainWindowTest::paletteGeometry_data() {
@@ -241,7 +245,7 @@ void MainWindowTest::paletteGeometry() {
   QFETCH(QPoint, topLeft);
   QFETCH(bool, bold);
   Window w;
-  QPushButton* b = PaletteAt(*w.form, index);
+  QPushButton* b = PaletteAt(w, index);
   QCOMPARE(b->text(), caption);
   // Inside "Cards", at the designed place of the window's client area.
   QCOMPARE(b->parentWidget(), Control<QGroupBox>(w, "GroupBox1"));
@@ -350,70 +354,76 @@ void MainWindowTest::deleteSelected() {
   QFETCH(QStringList, disabled);
   QFETCH(bool, stepAndRun);
   Window w;
+  auto* button1 = Control<QPushButton>(w, "Button1");
+  auto* edit1 = Control<TaskEdit>(w, "Edit1");
   ClickPalette(*w.form, clicks);
-  DragSelect(Control<TaskEdit>(w, "Edit1"), start - 1, length);
-  QCOMPARE(Control<TaskEdit>(w, "Edit1")->selectionStart(), start - 1);
-  QCOMPARE(Control<TaskEdit>(w, "Edit1")->selectedText().size(), length);
-  QVERIFY(Control<QPushButton>(w, "Button1")->isEnabled());
-  QTest::mouseClick(Control<QPushButton>(w, "Button1"), Qt::LeftButton);
-  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), text);
+  DragSelect(edit1, start - 1, length);
+  QCOMPARE(edit1->selectionStart(), start - 1);
+  QCOMPARE(edit1->selectedText().size(), length);
+  QVERIFY(button1->isEnabled());
+  QTest::mouseClick(button1, Qt::LeftButton);
+  QCOMPARE(edit1->text(), text);
   QCOMPARE(Control<QGroupBox>(w, "GroupBox2")->title(), caption);
   disabled.sort();
   QCOMPARE(DisabledCaptions(*w.form), disabled);
   QCOMPARE(Control<QPushButton>(w, "Button2")->isEnabled(), stepAndRun);
   QCOMPARE(Control<QPushButton>(w, "Button5")->isEnabled(), stepAndRun);
-  QVERIFY(!Control<QPushButton>(w, "Button1")->isEnabled());
+  QVERIFY(!button1->isEnabled());
 }
 
 void MainWindowTest::deleteSelectedButtonFollowsTheMouseSelection() {
   Window w;
+  auto* button1 = Control<QPushButton>(w, "Button1");
+  auto* edit1 = Control<TaskEdit>(w, "Edit1");
   ClickPalette(*w.form, {U("6п"), U("7б")});
-  DragSelect(Control<TaskEdit>(w, "Edit1"), 0, 2);
-  QVERIFY(Control<QPushButton>(w, "Button1")->isEnabled());
+  DragSelect(edit1, 0, 2);
+  QVERIFY(button1->isEnabled());
   // A click without dragging leaves no selection.
-  const int y = Control<TaskEdit>(w, "Edit1")->height() / 2;
-  QTest::mouseClick(Control<TaskEdit>(w, "Edit1"), Qt::LeftButton, {},
-                    QPoint(BoundaryX(Control<TaskEdit>(w, "Edit1"), 1), y));
-  QVERIFY(!Control<TaskEdit>(w, "Edit1")->hasSelectedText());
-  QVERIFY(!Control<QPushButton>(w, "Button1")->isEnabled());
+  const int y = edit1->height() / 2;
+  QTest::mouseClick(edit1, Qt::LeftButton, {}, QPoint(BoundaryX(edit1, 1), y));
+  QVERIFY(!edit1->hasSelectedText());
+  QVERIFY(!button1->isEnabled());
   // The keyboard selects, but leaves the button alone.
-  Control<TaskEdit>(w, "Edit1")->setFocus();
-  QTest::keyClick(Control<TaskEdit>(w, "Edit1"), Qt::Key_End, Qt::ShiftModifier);
-  QVERIFY(Control<TaskEdit>(w, "Edit1")->hasSelectedText());
-  QVERIFY(!Control<QPushButton>(w, "Button1")->isEnabled());
+  edit1->setFocus();
+  QTest::keyClick(edit1, Qt::Key_End, Qt::ShiftModifier);
+  QVERIFY(edit1->hasSelectedText());
+  QVERIFY(!button1->isEnabled());
   // The task box takes no typing.
-  QTest::keyClicks(Control<TaskEdit>(w, "Edit1"), QStringLiteral("ab"));
-  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), U("6п 7б "));
+  QTest::keyClicks(edit1, QStringLiteral("ab"));
+  QCOMPARE(edit1->text(), U("6п 7б "));
 }
 
 void MainWindowTest::clearTask() {
   Window w;
+  auto* button1 = Control<QPushButton>(w, "Button1");
+  auto* edit1 = Control<TaskEdit>(w, "Edit1");
   ClickPalette(*w.form, {U("6п"), U("**")});
-  DragSelect(Control<TaskEdit>(w, "Edit1"), 0, 1);
+  DragSelect(edit1, 0, 1);
   QTest::mouseClick(Control<QPushButton>(w, "Button7"), Qt::LeftButton);
-  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), QString());
+  QCOMPARE(edit1->text(), QString());
   QCOMPARE(Control<QGroupBox>(w, "GroupBox2")->title(), QStringLiteral("Task (L=0/36)"));
   QVERIFY(DisabledCaptions(*w.form).isEmpty());
   QVERIFY(!Control<QPushButton>(w, "Button2")->isEnabled());
   QVERIFY(!Control<QPushButton>(w, "Button5")->isEnabled());
   // "delete selected" kept its state and now finds nothing to remove.
-  QVERIFY(Control<QPushButton>(w, "Button1")->isEnabled());
-  QTest::mouseClick(Control<QPushButton>(w, "Button1"), Qt::LeftButton);
-  QVERIFY(!Control<QPushButton>(w, "Button1")->isEnabled());
-  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), QString());
+  QVERIFY(button1->isEnabled());
+  QTest::mouseClick(button1, Qt::LeftButton);
+  QVERIFY(!button1->isEnabled());
+  QCOMPARE(edit1->text(), QString());
 }
 
 void MainWindowTest::focusKeepsTheSelection() {
   Window w;
+  auto* edit1 = Control<TaskEdit>(w, "Edit1");
   QVERIFY(w.active);
   ClickPalette(*w.form, {U("6п"), U("7б"), U("8к")});
-  Control<TaskEdit>(w, "Edit1")->setFocus();
-  DragSelect(Control<TaskEdit>(w, "Edit1"), 3, 2);
+  edit1->setFocus();
+  DragSelect(edit1, 3, 2);
   Control<QPushButton>(w, "Button3")
       ->setFocus();  // focus elsewhere, as a click on a button takes it
-  QCOMPARE(Control<TaskEdit>(w, "Edit1")->selectedText(), U("7б"));
-  Control<TaskEdit>(w, "Edit1")->setFocus(Qt::TabFocusReason);  // no select-all on focus
-  QCOMPARE(Control<TaskEdit>(w, "Edit1")->selectedText(), U("7б"));
+  QCOMPARE(edit1->selectedText(), U("7б"));
+  edit1->setFocus(Qt::TabFocusReason);  // no select-all on focus
+  QCOMPARE(edit1->selectedText(), U("7б"));
 }
 
 QTEST_MAIN(MainWindowTest)

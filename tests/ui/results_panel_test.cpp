@@ -149,22 +149,17 @@ void ResultsPanelTest::clickBringsAResultToTheTop() {
   QFETCH(QStringList, after2);
   QFETCH(QStringList, after3);
   Window w;
+  auto* listBox1 = Control<ResultListBox>(w, "ListBox1");
+  auto* listBox2 = Control<ResultListBox>(w, "ListBox2");
+  auto* listBox3 = Control<ResultListBox>(w, "ListBox3");
   // Lines as the search writes them: the number, ". ", then the line.
   for (const QString& n : numbers1) {
-    Control<ResultListBox>(w, "ListBox1")
-        ->InsertLine(Control<ResultListBox>(w, "ListBox1")->count(),
-                     n + QStringLiteral(". <6s7s><8s9s>"));
-    Control<ResultListBox>(w, "ListBox2")
-        ->InsertLine(Control<ResultListBox>(w, "ListBox2")->count(),
-                     n + QStringLiteral(". 8h-Xs  //  EFL=1"));
+    listBox1->InsertLine(listBox1->count(), n + QStringLiteral(". <6s7s><8s9s>"));
+    listBox2->InsertLine(listBox2->count(), n + QStringLiteral(". 8h-Xs  //  EFL=1"));
   }
   for (const QString& n : numbers3)
-    Control<ResultListBox>(w, "ListBox3")
-        ->InsertLine(Control<ResultListBox>(w, "ListBox3")->count(),
-                     n + QStringLiteral(". 8h-Xs  //  EFL=1"));
-  const QList<ResultListBox*> lists{Control<ResultListBox>(w, "ListBox1"),
-                                    Control<ResultListBox>(w, "ListBox2"),
-                                    Control<ResultListBox>(w, "ListBox3")};
+    listBox3->InsertLine(listBox3->count(), n + QStringLiteral(". 8h-Xs  //  EFL=1"));
+  const QList<ResultListBox*> lists{listBox1, listBox2, listBox3};
   for (const QString& click : clicks.split(QLatin1Char(' '))) {
     const QStringList part = click.split(QLatin1Char(':'));
     ResultListBox* list = lists[part[0].toInt() - 1];
@@ -179,9 +174,9 @@ void ResultsPanelTest::clickBringsAResultToTheTop() {
       ClickLine(list, part[1].toInt(), button);
     }
   }
-  QCOMPARE(Numbers(Control<ResultListBox>(w, "ListBox1")), after1);
-  QCOMPARE(Numbers(Control<ResultListBox>(w, "ListBox2")), after2);
-  QCOMPARE(Numbers(Control<ResultListBox>(w, "ListBox3")), after3);
+  QCOMPARE(Numbers(listBox1), after1);
+  QCOMPARE(Numbers(listBox2), after2);
+  QCOMPARE(Numbers(listBox3), after3);
 }
 
 void ResultsPanelTest::clearResultsKeepsTheLogs() {
@@ -210,25 +205,25 @@ void ResultsPanelTest::clearResultsKeepsTheLogs() {
 
 void ResultsPanelTest::scrolledListsFindTheLineUnderTheMouse() {
   Window w;
+  auto* listBox1 = Control<ResultListBox>(w, "ListBox1");
+  auto* listBox2 = Control<ResultListBox>(w, "ListBox2");
   for (int n = 1; n <= 40; ++n) {
-    Control<ResultListBox>(w, "ListBox1")->InsertLine(0, QStringLiteral("%1. chain").arg(n));
-    Control<ResultListBox>(w, "ListBox2")->InsertLine(0, QStringLiteral("%1. fold").arg(n));
+    listBox1->InsertLine(0, QStringLiteral("%1. chain").arg(n));
+    listBox2->InsertLine(0, QStringLiteral("%1. fold").arg(n));
   }
-  ClickLine(Control<ResultListBox>(w, "ListBox1"), 0);
-  QCOMPARE(Control<ResultListBox>(w, "ListBox1")->currentRow(), 0);
-  Control<ResultListBox>(w, "ListBox1")->InsertLine(0, QStringLiteral("41. chain"));
-  QCOMPARE(Control<ResultListBox>(w, "ListBox1")->currentRow(),
+  ClickLine(listBox1, 0);
+  QCOMPARE(listBox1->currentRow(), 0);
+  listBox1->InsertLine(0, QStringLiteral("41. chain"));
+  QCOMPARE(listBox1->currentRow(),
            1);  // the selection stays with its line
   // Scrolled to the end, the lines in view are the oldest.
-  Control<ResultListBox>(w, "ListBox2")
-      ->verticalScrollBar()
-      ->setValue(Control<ResultListBox>(w, "ListBox2")->verticalScrollBar()->maximum());
-  const int last = Control<ResultListBox>(w, "ListBox2")->count() - 1;
-  ClickLine(Control<ResultListBox>(w, "ListBox2"), last);
-  QCOMPARE(Control<ResultListBox>(w, "ListBox2")->text(0), QStringLiteral("1. fold"));
-  QCOMPARE(Control<ResultListBox>(w, "ListBox1")->text(0), QStringLiteral("1. chain"));
-  QCOMPARE(Control<ResultListBox>(w, "ListBox2")->text(1), QStringLiteral("40. fold"));
-  QCOMPARE(Control<ResultListBox>(w, "ListBox2")->RowAt(QPoint(-1, 0)), -1);
+  listBox2->verticalScrollBar()->setValue(listBox2->verticalScrollBar()->maximum());
+  const int last = listBox2->count() - 1;
+  ClickLine(listBox2, last);
+  QCOMPARE(listBox2->text(0), QStringLiteral("1. fold"));
+  QCOMPARE(listBox1->text(0), QStringLiteral("1. chain"));
+  QCOMPARE(listBox2->text(1), QStringLiteral("40. fold"));
+  QCOMPARE(listBox2->RowAt(QPoint(-1, 0)), -1);
 }
 
 QTEST_MAIN(ResultsPanelTest)

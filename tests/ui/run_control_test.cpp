@@ -89,6 +89,7 @@ void RunControlTest::stepRoundTrip_data() {
 void RunControlTest::stepRoundTrip() {
   QFETCH(QString, setup);
   Window w;
+  auto* button2 = Control<QPushButton>(w, "Button2");
   Prepare(w, setup);
   const EnabledStates before = StatesOf(*w.form);
   QCOMPARE(before.controls.at("ComboBox6"), setup.contains(QLatin1String("card")));
@@ -96,7 +97,7 @@ void RunControlTest::stepRoundTrip() {
   QCOMPARE(before.controls.at("Button1"), setup.contains(QLatin1String("selection")));
   DuringStep during(*w.form);
 
-  QTest::mouseClick(Control<QPushButton>(w, "Button2"), Qt::LeftButton);
+  QTest::mouseClick(button2, Qt::LeftButton);
 
   QVERIFY(during.seen);  // the first step after a task change builds the layouts
   QVERIFY(AllDisabled(during.states));
@@ -106,7 +107,7 @@ void RunControlTest::stepRoundTrip() {
   QCOMPARE(StatesOf(*w.form), before);
   QCOMPARE(SavedOf(*w.form), before);
   QVERIFY(DefaultCursor(w.form.get()));
-  QVERIFY(DefaultCursor(Control<QPushButton>(w, "Button2")));
+  QVERIFY(DefaultCursor(button2));
   QVERIFY(w->SearchState().TriedCount() > 0);
   QCOMPARE(ResultCaptions(w), CountedCaptions(w));
   QVERIFY(w.dialogs.errors.isEmpty());
@@ -115,33 +116,36 @@ void RunControlTest::stepRoundTrip() {
 void RunControlTest::runRoundTrip() {
   QFETCH(QString, setup);
   Window w;
+  auto* button8 = Control<QPushButton>(w, "Button8");
+  auto* timer1 = Control<QTimer>(w, "Timer1");
+  auto* button5 = Control<QPushButton>(w, "Button5");
   Prepare(w, setup);
   const EnabledStates before = StatesOf(*w.form);
 
-  QTest::mouseClick(Control<QPushButton>(w, "Button5"), Qt::LeftButton);
+  QTest::mouseClick(button5, Qt::LeftButton);
   QVERIFY(w->Running());
-  QCOMPARE(Control<QPushButton>(w, "Button5")->text(), QStringLiteral("Stop"));
+  QCOMPARE(button5->text(), QStringLiteral("Stop"));
   QVERIFY(AllDisabled(StatesOf(*w.form), QStringLiteral("Button5")));
   QCOMPARE(SavedOf(*w.form), before);
   QCOMPARE(w->cursor().shape(), Qt::BusyCursor);
-  QVERIFY(Control<QTimer>(w, "Timer1")->isActive());
+  QVERIFY(timer1->isActive());
   for (QWidget* free : std::initializer_list<QWidget*>{
-           Control<QPushButton>(w, "Button8"), Control<ResultListBox>(w, "ListBox1"),
-           Control<ResultListBox>(w, "ListBox2"), Control<ResultListBox>(w, "ListBox3")})
+           button8, Control<ResultListBox>(w, "ListBox1"), Control<ResultListBox>(w, "ListBox2"),
+           Control<ResultListBox>(w, "ListBox3")})
     QVERIFY(free->isEnabled());
 
   // Steps follow one another on the timer; "Help" answers between them.
   QTRY_VERIFY(w->SearchState().TriedCount() >= 3000);
-  QTest::mouseClick(Control<QPushButton>(w, "Button8"), Qt::LeftButton);
+  QTest::mouseClick(button8, Qt::LeftButton);
   QCOMPARE(w.dialogs.modals, 1);
   QVERIFY(w->Running());
 
-  QTest::mouseClick(Control<QPushButton>(w, "Button5"), Qt::LeftButton);
+  QTest::mouseClick(button5, Qt::LeftButton);
   QVERIFY(!w->Running());
-  QCOMPARE(Control<QPushButton>(w, "Button5")->text(), QStringLiteral("Run"));
+  QCOMPARE(button5->text(), QStringLiteral("Run"));
   QCOMPARE(StatesOf(*w.form), before);
   QVERIFY(DefaultCursor(w.form.get()));
-  QVERIFY(!Control<QTimer>(w, "Timer1")->isActive());
+  QVERIFY(!timer1->isActive());
   const auto tried = w->SearchState().TriedCount();
   QCoreApplication::processEvents();
   QCOMPARE(w->SearchState().TriedCount(), tried);  // no step after "Stop"
@@ -179,11 +183,14 @@ void RunControlTest::errors() {
   QFETCH(bool, run);
   QFETCH(QString, named);
   Window w;
+  auto* button5 = Control<QPushButton>(w, "Button5");
+  auto* comboBox9 = Control<QComboBox>(w, "ComboBox9");
+  auto* button2 = Control<QPushButton>(w, "Button2");
   if (cause == QLatin1String("refused")) {
     // A switch re-enables every button, so a card can go in twice.
     ClickPalette(*w.form, {U("6п")});
-    Control<QComboBox>(w, "ComboBox9")->setCurrentIndex(1);
-    Control<QComboBox>(w, "ComboBox9")->setCurrentIndex(0);
+    comboBox9->setCurrentIndex(1);
+    comboBox9->setCurrentIndex(0);
     ClickPalette(*w.form, {U("6п"), U("**")});
   } else {
     ClickPalette(*w.form, {U("**")});
@@ -203,16 +210,14 @@ void RunControlTest::errors() {
   w.dialogs.onError = [&] {
     restoredFirst = !w->Running() && !Control<QTimer>(w, "Timer1")->isActive() &&
                     StatesOf(*w.form) == before && DefaultCursor(w.form.get()) &&
-                    DefaultCursor(Control<QPushButton>(w, "Button2")) &&
-                    Control<QPushButton>(w, "Button5")->text() == QLatin1String("Run") &&
+                    DefaultCursor(button2) && button5->text() == QLatin1String("Run") &&
                     !w->SearchState().StepBusy();
   };
-  QTest::mouseClick(run ? Control<QPushButton>(w, "Button5") : Control<QPushButton>(w, "Button2"),
-                    Qt::LeftButton);
+  QTest::mouseClick(run ? button5 : button2, Qt::LeftButton);
   // The filter is read only for a result: steps until one is found.
   for (int i = 0;
        !run && cause == QLatin1String("filter") && w.dialogs.errors.isEmpty() && i < 2000; ++i)
-    QTest::mouseClick(Control<QPushButton>(w, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(button2, Qt::LeftButton);
   if (run) QTRY_COMPARE(w.dialogs.errors.size(), 1);
   QCOMPARE(w.dialogs.errors.size(), 1);
   QVERIFY(restoredFirst);
@@ -261,21 +266,22 @@ void RunControlTest::closeEndsRunMode() {
 
 void RunControlTest::progressWindowFillsDuringTheBuild() {
   Window w;
-  QCOMPARE(Control<TForm2>(w, "Form2")->windowTitle(),
-           QStringLiteral("Calculating variants. Please, stand by..."));
-  QVERIFY(Control<TForm2>(w, "Form2")->windowFlags() & Qt::WindowStaysOnTopHint);
-  QCOMPARE(Control<TForm2>(w, "Form2")->size(), Scaled(QSize(288, 22), w->Scale()));
+  auto* button2 = Control<QPushButton>(w, "Button2");
+  auto* form2 = Control<TForm2>(w, "Form2");
+  QCOMPARE(form2->windowTitle(), QStringLiteral("Calculating variants. Please, stand by..."));
+  QVERIFY(form2->windowFlags() & Qt::WindowStaysOnTopHint);
+  QCOMPARE(form2->size(), Scaled(QSize(288, 22), w->Scale()));
   ClickPalette(*w.form, {U("**"), U("Тб"), U("**")});  // 36 layouts, block 1 moves 35 times
   DuringStep during(*w.form);
   QList<int> values;
-  const auto spy = connect(Control<TForm2>(w, "Form2")->ProgressBar1, &QProgressBar::valueChanged,
-                           w.form.get(), [&](int v) { values << v; });
-  QTest::mouseClick(Control<QPushButton>(w, "Button2"), Qt::LeftButton);
+  const auto spy = connect(form2->ProgressBar1, &QProgressBar::valueChanged, w.form.get(),
+                           [&](int v) { values << v; });
+  QTest::mouseClick(button2, Qt::LeftButton);
   disconnect(spy);
   QVERIFY(during.seen);
-  QVERIFY(!Control<TForm2>(w, "Form2")->isVisible());
+  QVERIFY(!form2->isVisible());
   // The share of the layouts written, line by line here, full with the last one.
-  QProgressBar* bar = Control<TForm2>(w, "Form2")->ProgressBar1;
+  QProgressBar* bar = form2->ProgressBar1;
   QCOMPARE(values.size(), 1 + 35 + 1);  // the start, each move of block 1, the end
   QCOMPARE(values.first(), 0);
   for (qsizetype k = 1; k <= 35; ++k) QCOMPARE(values[k], int(double(k) / 36 * bar->maximum()));
@@ -287,10 +293,10 @@ void RunControlTest::progressWindowFillsDuringTheBuild() {
   ClickPalette(*w.form, {U("7п")});
   QVERIFY(!w->EngineState().TaskLayouts().VariantsReady());
   during.seen = false;
-  QTest::mouseClick(Control<QPushButton>(w, "Button2"), Qt::LeftButton);
+  QTest::mouseClick(button2, Qt::LeftButton);
   QVERIFY(during.seen);
   during.seen = false;
-  QTest::mouseClick(Control<QPushButton>(w, "Button2"),
+  QTest::mouseClick(button2,
                     Qt::LeftButton);  // nothing changed: no build
   QVERIFY(!during.seen);
   // Three movable gaps: 561 layouts, 33 of them before block 1 first moves. The bar no longer
@@ -299,7 +305,7 @@ void RunControlTest::progressWindowFillsDuringTheBuild() {
   ClickPalette(*w.form, {U("Тб"), U("**"), U("7п"), U("**"), U("Кк"), U("**"), U("Тч")});
   values.clear();
   connect(bar, &QProgressBar::valueChanged, w.form.get(), [&](int v) { values << v; });
-  QTest::mouseClick(Control<QPushButton>(w, "Button2"), Qt::LeftButton);
+  QTest::mouseClick(button2, Qt::LeftButton);
   QCOMPARE(w->EngineState().TaskLayouts().VariantCount(), 561);
   QVERIFY(values.size() > 30);
   QCOMPARE(values[1], int(33.0 / 561 * bar->maximum()));

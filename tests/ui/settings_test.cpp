@@ -69,42 +69,44 @@ void SettingsTest::powerTransitKinds() {
   QFETCH(QString, text);
   QFETCH(int, items);
   Window w;
+  auto* comboBox5 = Control<QComboBox>(w, "ComboBox5");
+  auto* comboBox6 = Control<QComboBox>(w, "ComboBox6");
   for (const QString& kind : kinds) {
     if (kind.startsWith(QLatin1String("type:"))) {
-      Control<QComboBox>(w, "ComboBox5")->lineEdit()->clear();
-      QTest::keyClicks(Control<QComboBox>(w, "ComboBox5")->lineEdit(), kind.mid(5));
+      comboBox5->lineEdit()->clear();
+      QTest::keyClicks(comboBox5->lineEdit(), kind.mid(5));
     } else {
-      Control<QComboBox>(w, "ComboBox5")
-          ->setCurrentIndex(Control<QComboBox>(w, "ComboBox5")->findText(kind));
+      comboBox5->setCurrentIndex(comboBox5->findText(kind));
     }
   }
-  QCOMPARE(Control<QComboBox>(w, "ComboBox6")->isEnabled(), enabled);
-  QCOMPARE(Control<QComboBox>(w, "ComboBox6")->currentText(), text);
-  QCOMPARE(Control<QComboBox>(w, "ComboBox6")->count(), items);
+  QCOMPARE(comboBox6->isEnabled(), enabled);
+  QCOMPARE(comboBox6->currentText(), text);
+  QCOMPARE(comboBox6->count(), items);
   if (items == 49) {
-    const QStringList list = Items(Control<QComboBox>(w, "ComboBox6"));
+    const QStringList list = Items(comboBox6);
     QCOMPARE(list.mid(0, 5), (QStringList{U("6п"), U("6б"), U("6к"), U("6ч"), U("7п")}));
     QCOMPARE(list.at(35), U("Тч"));
     QCOMPARE(list.mid(36, 2), (QStringList{U("6?"), U("7?")}));
     QCOMPARE(list.mid(45), (QStringList{U("?п"), U("?б"), U("?к"), U("?ч")}));
   }
-  if (items == 34)
-    QCOMPARE(Items(Control<QComboBox>(w, "ComboBox6")).constFirst(), QStringLiteral("3"));
+  if (items == 34) QCOMPARE(Items(comboBox6).constFirst(), QStringLiteral("3"));
 }
 
 void SettingsTest::notationSwitchCarriesTheTaskOver() {
   Window w;
+  auto* comboBox9 = Control<QComboBox>(w, "ComboBox9");
+  auto* edit1 = Control<TaskEdit>(w, "Edit1");
   ClickPalette(*w.form, {U("Тб"), U("6?"), U("?п"), U("**")});
-  Control<QComboBox>(w, "ComboBox9")->setCurrentIndex(1);  // En
-  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), QStringLiteral("Ad 6? ?s ** "));
-  QCOMPARE(PaletteAt(*w.form, 1)->text(), QStringLiteral("6s"));
-  QCOMPARE(PaletteAt(*w.form, 18)->text(), QStringLiteral("Ad"));
+  comboBox9->setCurrentIndex(1);  // En
+  QCOMPARE(edit1->text(), QStringLiteral("Ad 6? ?s ** "));
+  QCOMPARE(PaletteAt(w, 1)->text(), QStringLiteral("6s"));
+  QCOMPARE(PaletteAt(w, 18)->text(), QStringLiteral("Ad"));
   QVERIFY(DisabledCaptions(*w.form).isEmpty());
   QVERIFY(Control<QPushButton>(w, "Button2")->isEnabled());
   QCOMPARE(Control<QGroupBox>(w, "GroupBox2")->title(), QStringLiteral("Task (L=36/36)"));
-  Control<QComboBox>(w, "ComboBox9")->setCurrentIndex(0);  // Ru
-  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), U("Тб 6? ?п ** "));
-  QCOMPARE(PaletteAt(*w.form, 18)->text(), U("Тб"));
+  comboBox9->setCurrentIndex(0);  // Ru
+  QCOMPARE(edit1->text(), U("Тб 6? ?п ** "));
+  QCOMPARE(PaletteAt(w, 18)->text(), U("Тб"));
   // The switch hands the task to the search in the new notation.
   ClickPalette(*w.form, {U("Тб")});  // a card twice, since every button is enabled again
   QCOMPARE(QByteArray::fromStdString(w->Editor().Task()), Cp1251Bytes(U("Тб 6? ?п ** Тб ")));
@@ -137,30 +139,30 @@ void SettingsTest::notationSwitchCarriesThePowerTransitValue() {
   QFETCH(QString, after);
   QFETCH(QString, firstItem);
   Window w;
-  Control<QComboBox>(w, "ComboBox5")
-      ->setCurrentIndex(Control<QComboBox>(w, "ComboBox5")->findText(kind));
-  Control<QComboBox>(w, "ComboBox6")->setEditText(value);
+  auto* comboBox5 = Control<QComboBox>(w, "ComboBox5");
+  auto* comboBox6 = Control<QComboBox>(w, "ComboBox6");
+  comboBox5->setCurrentIndex(comboBox5->findText(kind));
+  comboBox6->setEditText(value);
   Control<QComboBox>(w, "ComboBox9")->setCurrentIndex(1);
-  QCOMPARE(Control<QComboBox>(w, "ComboBox6")->currentText(), after);
-  QCOMPARE(Control<QComboBox>(w, "ComboBox6")->count() > 0
-               ? Control<QComboBox>(w, "ComboBox6")->itemText(0)
-               : QString(),
-           firstItem);
+  QCOMPARE(comboBox6->currentText(), after);
+  QCOMPARE(comboBox6->count() > 0 ? comboBox6->itemText(0) : QString(), firstItem);
 }
 
 void SettingsTest::notationSwitchesAtEveryKeystroke() {
   Window w;
+  auto* comboBox9 = Control<QComboBox>(w, "ComboBox9");
+  auto* edit1 = Control<TaskEdit>(w, "Edit1");
   ClickPalette(*w.form, {U("Тб")});
-  QLineEdit* edit = Control<QComboBox>(w, "ComboBox9")->lineEdit();
+  QLineEdit* edit = comboBox9->lineEdit();
   edit->setFocus();
   edit->end(false);
   QTest::keyClick(edit, Qt::Key_Backspace);  // "R" selects En
-  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), QStringLiteral("Ad "));
-  QCOMPARE(PaletteAt(*w.form, 1)->text(), QStringLiteral("6s"));
+  QCOMPARE(edit1->text(), QStringLiteral("Ad "));
+  QCOMPARE(PaletteAt(w, 1)->text(), QStringLiteral("6s"));
   QTest::keyClick(edit, Qt::Key_U);  // "Ru" again
-  QCOMPARE(Control<QComboBox>(w, "ComboBox9")->currentText(), QStringLiteral("Ru"));
-  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), U("Тб "));
-  QCOMPARE(PaletteAt(*w.form, 1)->text(), U("6п"));
+  QCOMPARE(comboBox9->currentText(), QStringLiteral("Ru"));
+  QCOMPARE(edit1->text(), U("Тб "));
+  QCOMPARE(PaletteAt(w, 1)->text(), U("6п"));
 }
 
 void SettingsTest::openReplaysAFile_data() {
@@ -189,17 +191,18 @@ void SettingsTest::openReplaysAFile() {
   QFETCH(QString, task);
   QFETCH(QString, caption);
   Window w;
+  auto* button3 = Control<QPushButton>(w, "Button3");
   ClickPalette(*w.form, {U("7п")});
   WriteBytes(w.dir.file(QStringLiteral("task.vkt")), bytes);
   w.dialogs.openName = w.dir.file(QStringLiteral("task.vkt"));
-  QTest::mouseClick(Control<QPushButton>(w, "Button3"), Qt::LeftButton);
+  QTest::mouseClick(button3, Qt::LeftButton);
   QCOMPARE(w.dialogs.fileDialogs, QStringList{QStringLiteral("open|*.vkt|vkt")});
   QCOMPARE(Control<QComboBox>(w, "ComboBox9")->currentText(), notation);
   QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), task);
   QCOMPARE(Control<QGroupBox>(w, "GroupBox2")->title(), caption);
   QCOMPARE(Control<QPushButton>(w, "Button2")->isEnabled(),
            caption == QLatin1String("Task (L=36/36)"));
-  QVERIFY(Control<QPushButton>(w, "Button3")->isEnabled());
+  QVERIFY(button3->isEnabled());
   QVERIFY(Control<QPushButton>(w, "Button4")->isEnabled());
   QVERIFY(w.dialogs.errors.isEmpty());
   // The replay disables what the palette clicks would have.
@@ -208,16 +211,17 @@ void SettingsTest::openReplaysAFile() {
 
 void SettingsTest::openCancelledChangesNothing() {
   Window w;
+  auto* edit1 = Control<TaskEdit>(w, "Edit1");
+  auto* button3 = Control<QPushButton>(w, "Button3");
   ClickPalette(*w.form, {U("7п")});
   w.dialogs.openName.clear();
-  QTest::mouseClick(Control<QPushButton>(w, "Button3"), Qt::LeftButton);
-  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), U("7п "));
+  QTest::mouseClick(button3, Qt::LeftButton);
+  QCOMPARE(edit1->text(), U("7п "));
   w.dialogs.openName = w.dir.file(QStringLiteral("missing.vkt"));
-  QTest::mouseClick(Control<QPushButton>(w, "Button3"), Qt::LeftButton);
-  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), U("7п "));
+  QTest::mouseClick(button3, Qt::LeftButton);
+  QCOMPARE(edit1->text(), U("7п "));
   QVERIFY(w.dialogs.errors.isEmpty());
-  QVERIFY(Control<QPushButton>(w, "Button3")->isEnabled() &&
-          Control<QPushButton>(w, "Button4")->isEnabled());
+  QVERIFY(button3->isEnabled() && Control<QPushButton>(w, "Button4")->isEnabled());
 }
 
 void SettingsTest::openShowsALongTaskWhole() {
@@ -247,36 +251,37 @@ void SettingsTest::saveWritesTheTask() {
 
 void SettingsTest::saveFailureKeepsTheTask() {
   Window w;
+  auto* button4 = Control<QPushButton>(w, "Button4");
   ClickPalette(*w.form, {U("Тб")});
   QVERIFY(QDir(w.dir.path()).mkdir(QStringLiteral("taken.vkt")));
   w.dialogs.saveName = w.dir.file(QStringLiteral("taken.vkt"));
-  QTest::mouseClick(Control<QPushButton>(w, "Button4"), Qt::LeftButton);
+  QTest::mouseClick(button4, Qt::LeftButton);
   QCOMPARE(w.dialogs.errors.size(), 1);
   QVERIFY2(w.dialogs.errors.first().contains(QLatin1String("taken.vkt")),
            qPrintable(w.dialogs.errors.first()));
   QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), U("Тб "));
-  QVERIFY(Control<QPushButton>(w, "Button3")->isEnabled() &&
-          Control<QPushButton>(w, "Button4")->isEnabled());
+  QVERIFY(Control<QPushButton>(w, "Button3")->isEnabled() && button4->isEnabled());
 }
 
 void SettingsTest::openFailureKeepsTheTask() {
   Window w;
+  auto* edit1 = Control<TaskEdit>(w, "Edit1");
+  auto* button3 = Control<QPushButton>(w, "Button3");
   ClickPalette(*w.form, {U("Тб"), U("**")});
   QVERIFY(QDir(w.dir.path()).mkdir(QStringLiteral("folder.vkt")));
   w.dialogs.openName = w.dir.file(QStringLiteral("folder.vkt"));
-  QTest::mouseClick(Control<QPushButton>(w, "Button3"), Qt::LeftButton);
+  QTest::mouseClick(button3, Qt::LeftButton);
   QCOMPARE(w.dialogs.errors.size(), 1);
   QVERIFY2(w.dialogs.errors.first().contains(QLatin1String("folder.vkt")),
            qPrintable(w.dialogs.errors.first()));
-  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), U("Тб ** "));
+  QCOMPARE(edit1->text(), U("Тб ** "));
   QVERIFY(!PaletteButton(*w.form, U("Тб"))->isEnabled());
-  QVERIFY(Control<QPushButton>(w, "Button3")->isEnabled() &&
-          Control<QPushButton>(w, "Button4")->isEnabled());
+  QVERIFY(button3->isEnabled() && Control<QPushButton>(w, "Button4")->isEnabled());
   // Once the cause is gone the next opening works.
   QVERIFY(QDir(w.dir.path()).rmdir(QStringLiteral("folder.vkt")));
   WriteBytes(w.dir.file(QStringLiteral("folder.vkt")), "6? \r\n");
-  QTest::mouseClick(Control<QPushButton>(w, "Button3"), Qt::LeftButton);
-  QCOMPARE(Control<TaskEdit>(w, "Edit1")->text(), U("6? "));
+  QTest::mouseClick(button3, Qt::LeftButton);
+  QCOMPARE(edit1->text(), U("6? "));
 }
 
 void SettingsTest::helpAndLink() {

@@ -26,7 +26,7 @@ using testing::PaletteAt;
 using testing::Window;
 
 void UseGapTask(Window& w) {
-  QTest::mouseClick(PaletteAt(*w.form, kGapButton), Qt::LeftButton);
+  QTest::mouseClick(PaletteAt(w, kGapButton), Qt::LeftButton);
 }
 
 void Steps(Window& w, int n) {
@@ -91,8 +91,7 @@ class StatisticsWindowTest : public QObject {
   void resultListMenusOpenTheWindow() {
     for (const char* name : {"ListBox1", "ListBox2", "ListBox3"}) {
       Window w;
-      auto* list = w.form->findChild<ResultListBox*>(QString::fromLatin1(name));
-      QVERIFY(list);
+      auto* list = Control<ResultListBox>(w, QString::fromLatin1(name));
       std::unique_ptr<QMenu> menu(list->MakeMenu(-1, nullptr));
       QAction* entry = nullptr;
       for (QAction* a : menu->actions())
@@ -269,46 +268,46 @@ class StatisticsWindowTest : public QObject {
 
   void savesPictureAndCounts() {
     Window w;
+    auto* form4 = Control<TForm4>(w, "Form4");
     UseGapTask(w);
     Steps(w, 10);
     QTest::keyClick(w.form.get(), Qt::Key_F2);
 
     w.dialogs.saveName = w.dir.file(QStringLiteral("figures.png"));
-    Control<TForm4>(w, "Form4")->Button1->click();
+    form4->Button1->click();
     const QImage picture(w.dialogs.saveName);
     QVERIFY(!picture.isNull());
-    QCOMPARE(picture.size(), Control<TForm4>(w, "Form4")->Panel1->size() *
-                                 Control<TForm4>(w, "Form4")->devicePixelRatio());
+    QCOMPARE(picture.size(), form4->Panel1->size() * form4->devicePixelRatio());
 
     w.dialogs.saveName = w.dir.file(QStringLiteral("counts.csv"));
-    Control<TForm4>(w, "Form4")->Button2->click();
-    QCOMPARE(
-        testing::ReadBytes(w.dialogs.saveName),
-        QByteArray::fromStdString(StatisticsCsv(Control<TForm4>(w, "Form4")->Shown().snapshot)));
+    form4->Button2->click();
+    QCOMPARE(testing::ReadBytes(w.dialogs.saveName),
+             QByteArray::fromStdString(StatisticsCsv(form4->Shown().snapshot)));
     QCOMPARE(w.dialogs.fileDialogs,
              QStringList({QStringLiteral("save|*.png|png"), QStringLiteral("save|*.csv|csv")}));
 
     w.dialogs.saveName.clear();  // cancelled: nothing written, nothing said
-    Control<TForm4>(w, "Form4")->Button2->click();
+    form4->Button2->click();
     w.dialogs.saveName = w.dir.file(QStringLiteral("no/such/counts.csv"));
-    Control<TForm4>(w, "Form4")->Button2->click();
+    form4->Button2->click();
     QCOMPARE(w.dialogs.errors.size(), 1);
     QVERIFY(w.dialogs.errors[0].contains(w.dialogs.saveName));
   }
 
   void updatesLiveInRunModeAndRestsWhenHidden() {
     Window w;
+    auto* button5 = Control<QPushButton>(w, "Button5");
+    auto* form4 = Control<TForm4>(w, "Form4");
     UseGapTask(w);
     QTest::keyClick(w.form.get(), Qt::Key_F2);
-    QVERIFY(Control<TForm4>(w, "Form4")->isVisible());
-    QVERIFY(Control<TForm4>(w, "Form4")->Timer1->isActive());
-    QVERIFY(Control<TForm4>(w, "Form4")->Timer1->interval() >=
-            200);                                 // a few times a second at most
-    Control<QPushButton>(w, "Button5")->click();  // "Run"
-    QTRY_VERIFY_WITH_TIMEOUT(Control<TForm4>(w, "Form4")->Shown().snapshot.counts.deals > 0, 3000);
-    Control<QPushButton>(w, "Button5")->click();  // "Stop"
-    Control<TForm4>(w, "Form4")->hide();
-    QVERIFY(!Control<TForm4>(w, "Form4")->Timer1->isActive());
+    QVERIFY(form4->isVisible());
+    QVERIFY(form4->Timer1->isActive());
+    QVERIFY(form4->Timer1->interval() >= 200);  // a few times a second at most
+    button5->click();                           // "Run"
+    QTRY_VERIFY_WITH_TIMEOUT(form4->Shown().snapshot.counts.deals > 0, 3000);
+    button5->click();  // "Stop"
+    form4->hide();
+    QVERIFY(!form4->Timer1->isActive());
   }
 };
 

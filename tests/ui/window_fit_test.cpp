@@ -169,6 +169,9 @@ void WindowFitTest::everyTextFits() {
     QApplication::setFont(font);
   }
   Window w;
+  auto* edit1 = Control<TaskEdit>(w, "Edit1");
+  auto* form2 = Control<TForm2>(w, "Form2");
+  auto* form3 = Control<TForm3>(w, "Form3");
   const double f = w->Scale();
   QVERIFY(f >= 1.0);
   QCOMPARE(w->font(), QApplication::font());
@@ -204,14 +207,14 @@ void WindowFitTest::everyTextFits() {
   const QString ru = WholeDeckTask(*w.form);
   Control<QComboBox>(w, "ComboBox9")->setEditText(QStringLiteral("En"));
   const QString en = WholeDeckTask(*w.form);
-  QVERIFY(ShowsWhole(Control<TaskEdit>(w, "Edit1"), ru));
-  QVERIFY(ShowsWhole(Control<TaskEdit>(w, "Edit1"), en));
+  QVERIFY(ShowsWhole(edit1, ru));
+  QVERIFY(ShowsWhole(edit1, en));
   // The progress window and the About window at the same scale.
-  QCOMPARE(Control<TForm2>(w, "Form2")->Scale(), f);
-  QCOMPARE(Control<TForm3>(w, "Form3")->Scale(), f);
-  QCOMPARE(CutTexts(Control<TForm3>(w, "Form3")), QStringList());
-  QCOMPARE(Overlaps(Control<TForm3>(w, "Form3")), QStringList());
-  QProgressBar* bar = Control<TForm2>(w, "Form2")->ProgressBar1;
+  QCOMPARE(form2->Scale(), f);
+  QCOMPARE(form3->Scale(), f);
+  QCOMPARE(CutTexts(form3), QStringList());
+  QCOMPARE(Overlaps(form3), QStringList());
+  QProgressBar* bar = form2->ProgressBar1;
   bar->setRange(0, 1);
   bar->setValue(1);
   QVERIFY(bar->fontMetrics().horizontalAdvance(bar->text()) < bar->width());

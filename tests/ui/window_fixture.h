@@ -146,6 +146,10 @@ inline QPushButton* PaletteAt(const TForm1& form, int index) {
   return Control<QPushButton>(form, QStringLiteral("Palette%1").arg(index));
 }
 
+inline QPushButton* PaletteAt(const Window& w, int index) {
+  return PaletteAt(*w.form, index);
+}
+
 inline QPushButton* PaletteButton(const TForm1& form, const QString& caption) {
   for (int i = 1; i <= form.PaletteCount(); ++i)
     if (PaletteAt(form, i)->text() == caption) return PaletteAt(form, i);
