@@ -10,6 +10,7 @@
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/output.h"
+#include "cli/search_options.h"
 #include "cli/usage_error.h"
 #include "engine/process_start.h"
 #include "engine/version.h"
@@ -94,14 +95,12 @@ int Main(int argc, char** argv, const velkor::StartState& start) {
       ->required()
       ->type_name("");
 
-  std::string countTask, countDefs = "Ru";
+  std::string countTask, countDefs = velkor::DefsSetting().initial;
   CLI::App* count = app.add_subcommand(
       "count",
       "Print how many chains fit the task (exact, or a bound) and the time to deal them all");
   count->add_option("TASK", countTask, "The task, in UTF-8")->required()->type_name("");
-  count
-      ->add_option("--defs", countDefs, "Notation Ru or En (default Ru; a task's own codes decide)")
-      ->type_name("Ru|En");
+  count->add_option("--defs", countDefs, DefsHelp())->type_name(Choices(velkor::DefsSetting()));
 
   SearchOptions options;
   CLI::App* search = app.add_subcommand("search", "Search for chains that fold down to two cards");

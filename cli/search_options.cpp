@@ -1,6 +1,8 @@
 #include "cli/search_options.h"
 
 #include <CLI/CLI.hpp>
+#include <functional>
+#include <string_view>
 
 namespace velkor::cli {
 namespace {
@@ -10,19 +12,63 @@ std::string Help(Setting s, const char* what) {
   return std::string(Label(s)) + ": " + what + " (default " + InfoOf(s).initial + ")";
 }
 
-// The items, quoted where they hold a blank: 3n, "1Y 2n", "2Y 1n" or 3Y.
-std::string CsiHelp() {
-  const SettingInfo& csi = InfoOf(Setting::ComboBox3);
-  std::string help = std::string(csi.label) + ": ";
-  for (std::size_t k = 0; k < csi.items.size(); ++k) {
-    if (k > 0) help += k + 1 == csi.items.size() ? " or " : ", ";
-    const std::string& item = csi.items[k];
-    help += item.find(' ') == std::string::npos ? item : '"' + item + '"';
-  }
-  return help + " (default " + csi.initial + ")";
+std::string Quoted(std::string_view item) {
+  return item.find(' ') == std::string_view::npos ? std::string(item)
+                                                  : '"' + std::string(item) + '"';
+}
+
+// "CSI >=: 3n, "1Y 2n", "2Y 1n" or 3Y (default 3n)": the label, every item (quoted where it holds
+// a blank) with what it means where `meaning` says, and the initial text.
+std::string ItemsHelp(const SettingInfo& setting,
+                      const std::function<std::string(const std::string&)>& meaning = {}) {
+  const std::string_view label = setting.label;  // "RV:" has its colon already
+  const std::string help =
+      std::string(label) + (label.ends_with(':') ? " " : ": ") + ItemList(setting.items, meaning);
+  return help + " (default " + setting.initial + ")";
+}
+
+std::string PtValueHelp() {
+  return std::string(Label(Setting::ComboBox6)) + ": for " + Quoted(kKindCard) +
+         " a card or a rank-only or suit-only wildcard (default the first card), for " +
+         Quoted(kKindPosition) + " a position " + std::to_string(kFirstTransitPosition) + ".." +
+         std::to_string(kLastTransitPosition) + " (default " +
+         std::to_string(kLastTransitPosition) + ")";
+}
+
+std::string RvMeaning(const std::string& item) {
+  if (item == kLayoutPerStep) return "a new layout every step";
+  return item == kOneLayout ? "one layout for the run" : "";
+}
+
+std::string GmMeaning(const std::string& item) {
+  if (item == kFullGm) return "every chain that fits the task, each once, in a fixed order";
+  return "random deals, no end";  // any other text
 }
 
 }  // namespace
+
+std::string ItemList(const std::vector<std::string>& items,
+                     const std::function<std::string(const std::string&)>& meaning) {
+  std::string list;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k > 0) list += k + 1 == items.size() ? " or " : ", ";
+    list += Quoted(items[k]);
+    if (const std::string m = meaning ? meaning(items[k]) : ""; !m.empty()) list += " (" + m + ")";
+  }
+  return list;
+}
+
+std::string Choices(const SettingInfo& setting) {
+  std::string names;
+  for (const std::string& item : setting.items) names += (names.empty() ? "" : "|") + item;
+  return names;
+}
+
+std::string DefsHelp() {
+  const SettingInfo& defs = DefsSetting();
+  return "Notation " + ItemList(defs.items) + " (default " + defs.initial +
+         "; a task's own codes decide)";
+}
 
 void AddSearchOptions(CLI::App& search, SearchOptions& o) {
   search
@@ -34,20 +80,13 @@ void AddSearchOptions(CLI::App& search, SearchOptions& o) {
       ->type_name("N");
   search.add_option("--efl", o.efl, Help(Setting::ComboBox4, "fewest folds of its best segment"))
       ->type_name("N");
-  search.add_option("--csi", o.csi, CsiHelp())->type_name("MARK");
-  search
-      .add_option("--pt-kind", o.ptKind,
-                  "Power transit is: undefined, \"a card\" or \"at position\"")
+  search.add_option("--csi", o.csi, ItemsHelp(InfoOf(Setting::ComboBox3)))->type_name("MARK");
+  search.add_option("--pt-kind", o.ptKind, ItemsHelp(InfoOf(Setting::ComboBox5)))
       ->type_name("KIND");
-  search
-      .add_option("--pt-value", o.ptValue,
-                  "Power-transit card or wildcard (default the first card), or position 3..36 "
-                  "(default 36)")
-      ->type_name("CODE|POSITION");
-  search.add_option("--rv", o.rv, "RV: One (one layout for the run) or Many (one per step)")
-      ->type_name("One|Many");
-  search.add_option("--defs", o.defs, "Notation Ru or En (default Ru; a task's own codes decide)")
-      ->type_name("Ru|En");
+  search.add_option("--pt-value", o.ptValue, PtValueHelp())->type_name("CODE|POSITION");
+  search.add_option("--rv", o.rv, ItemsHelp(InfoOf(Setting::ComboBox8), RvMeaning))
+      ->type_name(Choices(InfoOf(Setting::ComboBox8)));
+  search.add_option("--defs", o.defs, DefsHelp())->type_name(Choices(DefsSetting()));
   search.add_flag("--all", o.all, "Append every result to vkrs_a.log and vkrf_a.log");
   search.add_flag("--no-filtered", o.noFiltered,
                   "Do not append results that pass to vkrs_f.log, vkrf_f.log");
@@ -79,11 +118,8 @@ void AddSearchOptions(CLI::App& search, SearchOptions& o) {
       ->type_name("N");
   search.add_option("--threads", o.threads, "Number of searchers (default: the number of cores)")
       ->type_name("K");
-  search
-      .add_option("--gm", o.gm,
-                  "GM: Random (random deals, no end) or Full (every chain that fits the task, "
-                  "each once, in a fixed order)")
-      ->type_name("Random|Full");
+  search.add_option("--gm", o.gm, ItemsHelp(GmSetting(), GmMeaning))
+      ->type_name(Choices(GmSetting()));
   search
       .add_option("--part", o.part,
                   "With --gm Full: deal only part I of N of the chains (\"I/N\"), for a job "

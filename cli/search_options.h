@@ -1,7 +1,9 @@
 #pragma once
 // The options of `velkor-cli search`, as typed: texts of the window's controls and stop conditions.
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "search/settings.h"
 
@@ -36,6 +38,15 @@ struct SearchOptions {
   std::string gm = GmSetting().initial;
   std::optional<std::string> part, maxChains;  // file for the run's statistics, written at its end
 };
+
+// Items for a help text, quoted where they hold a blank: 3n, "1Y 2n", "2Y 1n" or 3Y; with what
+// each means in brackets where `meaning` gives it.
+std::string ItemList(const std::vector<std::string>& items,
+                     const std::function<std::string(const std::string&)>& meaning = {});
+// The items as an option's value name: "Ru|En".
+std::string Choices(const SettingInfo& setting);
+// The help of --defs, which search and count share.
+std::string DefsHelp();
 
 // Declares the options on the "search" subcommand.
 void AddSearchOptions(CLI::App& search, SearchOptions& options);

@@ -2,11 +2,13 @@
 // logs it creates, the summary line, its messages, and the check of a logged chain line.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <thread>
 
+#include "search/settings.h"
 #include "search/wilson_interval.h"
 #include "tests/cli/cli_support.h"
 
@@ -341,6 +343,54 @@ TEST(HelpTest, ShowsTheValueNames) {
                             "--filtered N", "--pt-value CODE|POSITION"})
     EXPECT_NE(r.out.find(shown), std::string::npos) << shown << "\n" << r.out;
 }
+
+// The entry of one option in `search --help`: its line, and the next ones up to the next option.
+std::string HelpEntry(const std::string& help, const std::string& option) {
+  const std::size_t start = help.find("  " + option + " ");
+  if (start == std::string::npos) return {};
+  const std::size_t end = help.find("\n  -", start + 1);
+  return help.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+struct OfferedItems {
+  const char* option;
+  const SettingInfo* setting;
+};
+
+class OfferedItemsTest : public ::testing::TestWithParam<OfferedItems> {};
+
+// The help of an option that takes a box's text offers every item of the box and its initial
+// text as the default, and the search takes each item it offers.
+TEST_P(OfferedItemsTest, HelpOffersEveryItemAndTheSearchTakesIt) {
+  const SettingInfo& setting = *GetParam().setting;
+  testing::ScratchWorkDir dir;
+  Cli cli;
+  const CliRun help = cli.Run({"search", "--help"});
+  ASSERT_EQ(help.status, 0);
+  const std::string entry = HelpEntry(help.out, GetParam().option);
+  ASSERT_FALSE(entry.empty()) << help.out;
+  EXPECT_NE(entry.find("(default " + setting.initial), std::string::npos) << entry;
+  ASSERT_FALSE(setting.items.empty());
+  for (const std::string& item : setting.items) {
+    EXPECT_NE(entry.find(item), std::string::npos) << item << " in " << entry;
+    const CliRun r = cli.Run({"search", std::string(testing::kExampleChain), "--steps", "1",
+                              "--print", "none", GetParam().option, item});
+    EXPECT_EQ(r.status, 0) << GetParam().option << " " << item << ": " << r.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, OfferedItemsTest,
+                         ::testing::Values(OfferedItems{"--csi", &InfoOf(Setting::ComboBox3)},
+                                           OfferedItems{"--pt-kind", &InfoOf(Setting::ComboBox5)},
+                                           OfferedItems{"--rv", &InfoOf(Setting::ComboBox8)},
+                                           OfferedItems{"--gm", &GmSetting()},
+                                           OfferedItems{"--defs", &DefsSetting()}),
+                         [](const auto& p) {
+                           std::string name;
+                           for (const char ch : std::string_view(p.param.option))
+                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+                           return name;
+                         });
 
 // Windows-1251 bytes of the Ru example: X stands for the ten in both notations.
 std::string Cp1251Ru(std::string_view en) {
