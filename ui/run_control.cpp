@@ -94,6 +94,8 @@ void TForm1::Button5Click() {
 
 void TForm1::StopRunning() {
   Running_ = false;
+  frontEnd_.TakeDeferredCaptions();
+  RefreshCaptions();
   stopKey_->setEnabled(false);
   Timer1->stop();
   resultsRefresh_->stop();
@@ -104,6 +106,7 @@ void TForm1::StopRunning() {
 }
 
 void TForm1::RefreshResults() {
+  if (frontEnd_.TakeDeferredCaptions()) RefreshCaptions();
   Panel2->setUpdatesEnabled(true);
   Panel2->repaint();
   Panel2->setUpdatesEnabled(false);

@@ -78,6 +78,11 @@ int WindowFrontEnd::LineCount(ResultList list) const {
 }
 
 void WindowFrontEnd::SetCaption(Caption c, const std::string& text) {
+  // A caption counts the lines of its list and CN, which the refresh reads again.
+  if (form_.Running()) {
+    deferred_ = true;
+    return;
+  }
   QGroupBox* box = c == Caption::GroupBox3   ? form_.GroupBox3
                    : c == Caption::GroupBox4 ? form_.GroupBox4
                                              : form_.GroupBox5;

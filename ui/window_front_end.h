@@ -2,6 +2,7 @@
 // The search step's view of the main window: settings read from the real controls at the moment
 // of use, lines and captions put into them.
 #include <string>
+#include <utility>
 
 #include "search/front_end.h"
 
@@ -23,9 +24,14 @@ class WindowFrontEnd : public FrontEnd {
   void ClearLists() override;
   Progress& BuildProgress() override;
 
+  // In Run mode the results panel is painted only by its refresh, so a step's captions wait for
+  // it (or for the end of Run mode): whether a step set captions since the last call.
+  bool TakeDeferredCaptions() { return std::exchange(deferred_, false); }
+
  private:
   ResultListBox* List(ResultList list) const;
   TForm1& form_;
+  bool deferred_ = false;
 };
 
 }  // namespace velkor

@@ -62,6 +62,35 @@ void Prepare(Window& w, const QString& setup) {
   if (setup.contains(QLatin1String("selection"))) DragSelect(Control<TaskEdit>(w, "Edit1"), 0, 2);
 }
 
+// Whether the three result captions count what the lists hold and CN, as the user must see them.
+bool CaptionsExact(const Window& w) {
+  const auto count = [&](const char* list) { return Control<ResultListBox>(w, list)->count(); };
+  return Control<QGroupBox>(w, "GroupBox3")->title() == QStringLiteral("Results / CN : %1 / %2")
+                                                            .arg(count("ListBox1"))
+                                                            .arg(w->SearchState().TriedCount()) &&
+         Control<QGroupBox>(w, "GroupBox4")->title() ==
+             QStringLiteral("RFs : %1").arg(count("ListBox2")) &&
+         Control<QGroupBox>(w, "GroupBox5")->title() ==
+             QStringLiteral("filtered RFs : %1").arg(count("ListBox3"));
+}
+
+// Counts the paintings of the result boxes, and those that showed captions behind the lists.
+struct CaptionsAtPaint : QObject {
+  explicit CaptionsAtPaint(const Window& w) : w_(w) {
+    for (const char* box : {"GroupBox3", "GroupBox4", "GroupBox5"})
+      Control<QGroupBox>(w, box)->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+      if (!CaptionsExact(w_)) ++behind;
+    }
+    return false;
+  }
+  const Window& w_;
+  int paints = 0, behind = 0;
+};
+
 }  // namespace
 
 class RunControlTest : public QObject {
@@ -73,6 +102,7 @@ class RunControlTest : public QObject {
   void runRoundTrip_data() { stepRoundTrip_data(); }
   void runRoundTrip();
   void runIgnoredForAnIncompleteTask();
+  void captionsExactWheneverPainted();
   void errors_data();
   void errors();
   void closeRemovesOnlyTheScratchFileOfThisRun();
@@ -161,6 +191,22 @@ void RunControlTest::runIgnoredForAnIncompleteTask() {
   QCOMPARE(Control<QPushButton>(w, "Button5")->text(), QStringLiteral("Run"));
   QCOMPARE(StatesOf(*w.form), before);
   QVERIFY(!Control<QTimer>(w, "Timer1")->isActive());
+}
+
+void RunControlTest::captionsExactWheneverPainted() {
+  Window w;
+  ClickPalette(*w.form, {U("**")});
+  auto* run = Control<QPushButton>(w, "Button5");
+  CaptionsAtPaint seen(w);
+  QTest::mouseClick(run, Qt::LeftButton);
+  QVERIFY(w->Running());
+  // Each refresh paints the three boxes; steps run in between.
+  QTRY_VERIFY(seen.paints >= 9 && w->SearchState().FoundCount() >= 20);
+  QTest::mouseClick(run, Qt::LeftButton);
+  QVERIFY(!w->Running());
+  QCOMPARE(seen.behind, 0);
+  QVERIFY(CaptionsExact(w));
+  QVERIFY(w->SearchState().TriedCount() > 0);
 }
 
 void RunControlTest::errors_data() {
