@@ -186,6 +186,7 @@ void RunControlTest::runIgnoredForAnIncompleteTask() {
   ClickPalette(*w.form, {U("6п")});
   const EnabledStates before = StatesOf(*w.form);
   // Disabled for the user; the handler guards itself all the same.
+  QVERIFY(!before.controls.at("Button5"));
   QVERIFY(QMetaObject::invokeMethod(w.form.get(), "Button5Click"));
   QVERIFY(!w->Running());
   QCOMPARE(Control<QPushButton>(w, "Button5")->text(), QStringLiteral("Run"));
