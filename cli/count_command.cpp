@@ -2,11 +2,11 @@
 
 #include "cli/card_input.h"
 #include "cli/commands.h"
-#include "cli/full_size.h"
 #include "cli/output.h"
 #include "cli/usage_error.h"
 #include "engine/enumeration.h"
 #include "engine/task_text.h"
+#include "search/full_size.h"
 
 namespace velkor::cli {
 
@@ -17,13 +17,15 @@ int RunCount(const std::string& taskText, const std::string& defs) {
     throw UsageError("the task is not complete: L = " + std::to_string(length) + " of 36");
   if (defs != "Ru" && defs != "En")
     throw UsageError("--defs: \"" + Printable(defs) + "\" is none of \"Ru\", \"En\"");
-  const NotationTables& tables =
-      TablesFor(task.notation.value_or(defs == "En" ? Notation::En : Notation::Ru));
+  const Notation notation = task.notation.value_or(defs == "En" ? Notation::En : Notation::Ru);
+  const NotationTables& tables = TablesFor(notation);
   const TaskAnalysis analysis = AnalyseTask(task.text);
   CheckTask(analysis, tables, false);
   const FitPattern pattern(analysis, tables);
   const ChainCount chains = CountChains(pattern);
-  const double rate = MeasureRate(pattern, SplitSubtrees(pattern, 1));
+  // The rate of real steps, recording included, so that the time is not the bare enumeration's.
+  const double rate =
+      TryFullSteps(task.text, notation, pattern, SplitSubtrees(pattern, 1), kTrialTime).Rate();
   const std::string number =
       chains.exact ? std::to_string(*chains.exact) : AboutChains(chains.approx);
   char rateText[64];

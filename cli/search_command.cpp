@@ -2,7 +2,6 @@
 
 #include "cli/card_input.h"
 #include "cli/commands.h"
-#include "cli/full_size.h"
 #include "cli/numbers.h"
 #include "cli/search_run.h"
 #include "cli/usage_error.h"
@@ -10,6 +9,7 @@
 #include "editing/translate.h"
 #include "engine/enumeration.h"
 #include "engine/task_text.h"
+#include "search/full_size.h"
 #include "search/settings.h"
 #include "search/whole_number.h"
 
@@ -154,7 +154,7 @@ int RunSearch(const SearchOptions& o) {
   if (plan.full) {
     const double most =
         o.maxChains ? static_cast<double>(ReadCount("--max-chains", *o.maxChains, INT64_MAX))
-                    : kDefaultMaxChains;
+                    : kMostChains;
     const FitPattern pattern(analysis, TablesFor(plan.notation));
     const std::vector<Subtree> trees = plan.part
                                            ? PartOf(pattern, plan.part->first, plan.part->second)
@@ -162,7 +162,7 @@ int RunSearch(const SearchOptions& o) {
     double chains = 0;
     for (const Subtree& t : trees) chains += t.count.approx;
     if (chains > most) {
-      const double rate = MeasureRate(pattern, trees);
+      const double rate = TryFullSteps(task.text, plan.notation, pattern, trees, kTrialTime).Rate();
       throw UsageError(AboutChains(chains) + " chains, " + AboutTime(chains / rate) +
                        " at this rate; fix more cards");
     }

@@ -22,12 +22,12 @@
 
 #include "cli/commands.h"
 #include "cli/failure.h"
-#include "cli/full_size.h"
 #include "cli/output.h"
 #include "engine/enumeration.h"
 #include "engine/errors.h"
 #include "search/calculator.h"
 #include "search/full_search.h"
+#include "search/full_size.h"
 #include "search/statistics.h"
 #include "search/wilson_interval.h"
 

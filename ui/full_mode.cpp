@@ -1,14 +1,17 @@
-// "GM: Full" in the window: the enumeration of the task, dealt step by step, its share done in
-// the title and a message once every chain was dealt.
+// "GM: Full" in the window: the enumeration of the task, dealt step by step. Its size and the
+// time it takes show in the title before the first chain, its share done and the time left while
+// it is under way, and a message tells the figures once every chain was dealt.
 #include <QComboBox>
+#include <QTimer>
 #include <chrono>
-#include <cmath>
+#include <optional>
 
 #include "engine/enumeration.h"
 #include "engine/errors.h"
 #include "engine/task_text.h"
 #include "engine/version.h"
 #include "search/full_search.h"
+#include "search/full_size.h"
 #include "search/settings.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
@@ -16,53 +19,34 @@
 namespace velkor {
 namespace {
 
-constexpr double kMostChains = 1e12;
+using Clock = std::chrono::steady_clock;
 
-// Chains per second of the bare enumeration, measured on the task for a moment.
-double MeasuredRate(const FitPattern& pattern) {
-  using Clock = std::chrono::steady_clock;
-  const auto start = Clock::now();
-  ChainEnumerator e(pattern);
-  std::int64_t chains = 0;
-  while (e.Next())
-    if ((++chains & 4095) == 0 && Clock::now() - start >= std::chrono::milliseconds(200)) break;
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  return seconds > 0 ? static_cast<double>(chains) / seconds : 0;
-}
+// Short, since it runs when the task or a setting changes; the run's own steps correct it.
+constexpr std::chrono::milliseconds kWindowTrial{100};
+// A longer wait between two steps of Run mode is no part of its pace: Run mode was stopped and
+// started again in between.
+constexpr double kLongestPause = 0.2;
 
-// "about 4·10^19" in Windows-1251 (the middle dot is 0xB7), as the engine's messages are.
-std::string About(double x, const char* unit) {
-  int e = static_cast<int>(std::floor(std::log10(x)));
-  long m = std::lround(x / std::pow(10.0, e));
-  if (m >= 10) {
-    m = 1;
-    ++e;
-  }
-  if (e < 6) return "about " + std::to_string(std::llround(x)) + unit;
-  return "about " + (m == 1 ? std::string() : std::to_string(m) + "\xB7") + "10^" +
-         std::to_string(e) + unit;
-}
-
-std::string AboutYears(double seconds) {
-  constexpr double kYear = 365.25 * 86400;
-  if (!std::isfinite(seconds)) return "an unknown time";
-  if (seconds < 2 * kYear) return About(std::max(1.0, seconds / 86400), " days");
-  return About(seconds / kYear, " years");
+QString FromUtf8(const std::string& text) {
+  return QString::fromStdString(text);
 }
 
 }  // namespace
 
 struct TForm1::FullRun {
-  explicit FullRun(const std::string& task, const NotationTables& tables)
+  FullRun(const std::string& task, const NotationTables& tables, Notation notation)
       : pattern(AnalyseTask(task), tables),
         queue(SplitSubtrees(pattern, 1)),
         feed(pattern, queue),
-        chains(CountChains(pattern)) {}
+        chains(CountChains(pattern)),
+        pace(TryFullSteps(task, notation, pattern, queue.Trees(), kWindowTrial).Rate()) {}
   FitPattern pattern;
   SubtreeQueue queue;
   ChainFeed feed;
   FullTotals totals;
   ChainCount chains;
+  FullPace pace;
+  std::optional<Clock::time_point> lastStepEnd;  // of the previous step in Run mode
 };
 
 void TForm1::FullRunDeleter::operator()(FullRun* run) const {
@@ -72,10 +56,40 @@ void TForm1::FullRunDeleter::operator()(FullRun* run) const {
 void TForm1::RestartFull() {
   full_.reset();
   setWindowTitle(PlainTitle());
+  // Once the change is whole (a notation change changes the task too), the new size shows.
+  QTimer::singleShot(0, this, [this] {
+    try {
+      if (!full_ && StartFull()) setWindowTitle(FullTitle());
+    } catch (const std::exception&) {
+      // A task no chain fits: the step tells why.
+    }
+  });
 }
 
 QString TForm1::PlainTitle() const {
   return QStringLiteral("Velkor calculator v") + QLatin1String(kVersion);
+}
+
+bool TForm1::StartFull() {
+  if (ComboBox7->currentText().toStdString() != kFullGm) return false;
+  const std::string task = editor_.Task();
+  if (TaskLength(task) < kDeckSize) return false;
+  if (!full_) {
+    CheckTask(AnalyseTask(task), calculator_.Tables(), false);  // no layouts are listed
+    full_.reset(new FullRun(task, calculator_.Tables(), calculator_.Tables().NotationId()));
+  }
+  return true;
+}
+
+QString TForm1::FullTitle() const {
+  const double dealt = static_cast<double>(full_->totals.dealt.load());
+  const double all = full_->chains.approx;
+  const std::string time = AboutTime(full_->pace.SecondsFor(all - dealt));
+  if (dealt == 0)
+    return PlainTitle() + FromUtf8(" \u2014 Full: " + ChainsText(full_->chains) + ", " + time);
+  return PlainTitle() +
+         QStringLiteral(" \u2014 Full %1 %, ").arg(100.0 * dealt / std::max(1.0, all), 0, 'f', 1) +
+         FromUtf8(time + " left");
 }
 
 QString TForm1::SearchOneStep() {
@@ -84,28 +98,34 @@ QString TForm1::SearchOneStep() {
     calculator_.Step();
     return {};
   }
-  const std::string task = editor_.Task();
-  if (TaskLength(task) < kDeckSize) return {};
-  if (!full_) {
-    const TaskAnalysis analysis = AnalyseTask(task);
-    CheckTask(analysis, calculator_.Tables(), false);  // no layouts are listed
-    std::unique_ptr<FullRun, FullRunDeleter> run(new FullRun(task, calculator_.Tables()));
-    if (run->chains.approx > kMostChains)
-      throw TaskRefused(About(run->chains.approx, " chains") + ", " +
-                        AboutYears(run->chains.approx / MeasuredRate(run->pattern)) +
-                        " at this rate; fix more cards");
-    full_ = std::move(run);
+  if (!StartFull()) return {};
+  FullRun& run = *full_;
+  if (run.chains.approx > kMostChains)
+    throw TaskRefused(AboutChains(run.chains.approx, kCp1251Dot) + " chains, " +
+                      AboutTime(run.pace.SecondsFor(run.chains.approx), kCp1251Dot) +
+                      " at this rate; fix more cards");
+  if (!run.feed.Done()) {
+    const auto before = run.totals.dealt.load();
+    const auto start = Clock::now();
+    calculator_.FullStep(run.feed, run.totals);
+    const auto end = Clock::now();
+    double seconds = std::chrono::duration<double>(end - start).count();
+    // In Run mode the time between steps (the timer, the repainting) is part of the pace.
+    if (run.lastStepEnd && Running_) {
+      const double pause = std::chrono::duration<double>(start - *run.lastStepEnd).count();
+      if (pause < kLongestPause) seconds += pause;
+    }
+    run.lastStepEnd = Running_ ? std::optional(end) : std::nullopt;
+    run.pace.Observe(run.totals.dealt.load() - before, seconds);
   }
-  if (!full_->feed.Done()) calculator_.FullStep(full_->feed, full_->totals);
-  const auto dealt = full_->totals.dealt.load();
-  if (!full_->feed.Done()) {
-    const double share = 100.0 * static_cast<double>(dealt) / std::max(1.0, full_->chains.approx);
-    setWindowTitle(PlainTitle() + QStringLiteral(" \u2014 Full %1 %").arg(share, 0, 'f', 1));
+  const auto dealt = run.totals.dealt.load();
+  if (!run.feed.Done()) {
+    setWindowTitle(FullTitle());
     return {};
   }
   setWindowTitle(PlainTitle());
   calculator_.Stats().SetExact(true);  // every chain was dealt once
-  const auto results = full_->totals.results.load();
+  const auto results = run.totals.results.load();
   const double rate =
       dealt > 0 ? 100.0 * static_cast<double>(results) / static_cast<double>(dealt) : 0;
   return QStringLiteral(
@@ -116,7 +136,7 @@ QString TForm1::SearchOneStep() {
       .arg(dealt)
       .arg(results)
       .arg(rate, 0, 'f', 4)
-      .arg(full_->totals.passed.load());
+      .arg(run.totals.passed.load());
 }
 
 }  // namespace velkor

@@ -186,6 +186,10 @@ class TForm1 : public QWidget {
   // unlocked, when a full search has dealt its last chain.
   QString SearchOneStep();
   void RestartFull();
+  // Makes the enumeration of the task when "GM:" is "Full" and the task complete; false otherwise.
+  bool StartFull();
+  // The title of a full search: its size and time before the first chain, then its share done.
+  QString FullTitle() const;
   QString PlainTitle() const;
   void RefreshCaptions();
   void ShowReadme();

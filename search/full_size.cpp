@@ -1,0 +1,94 @@
+#include "search/full_size.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "engine/engine.h"
+#include "search/full_search.h"
+#include "search/plain_front_end.h"
+#include "search/search_step.h"
+
+namespace velkor {
+
+TrialRun TryFullSteps(const std::string& task, Notation notation, const FitPattern& pattern,
+                      const std::vector<Subtree>& trees, std::chrono::milliseconds budget) {
+  using Clock = std::chrono::steady_clock;
+  PlainFrontEnd frontEnd(false);  // counts the lines, keeps none
+  frontEnd.texts[Setting::Edit1] = task;
+  frontEnd.ticks[Check::CheckBox1] = false;
+  frontEnd.ticks[Check::CheckBox2] = false;
+  Engine engine(0, UnlistedLayouts{});
+  engine.SetNotation(notation);
+  SharedResults shared;  // its logs stay closed: nothing is written
+  Search search(engine, frontEnd, shared);
+  SubtreeQueue queue(trees);
+  ChainFeed feed(pattern, queue);
+  FullTotals totals;
+  const auto start = Clock::now();
+  do {
+    search.FullStep(feed, totals);
+  } while (!feed.Done() && Clock::now() - start < budget);
+  TrialRun run;
+  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  run.chains = totals.dealt.load();
+  run.results = totals.results.load();
+  return run;
+}
+
+void FullPace::Observe(std::int64_t chains, double seconds) {
+  chains_ += static_cast<double>(chains);
+  seconds_ += seconds;
+}
+
+double FullPace::Rate() const {
+  return Calibrated() ? chains_ / seconds_ : trialRate_;
+}
+
+double FullPace::SecondsFor(double chains) const {
+  const double rate = Rate();
+  return rate > 0 ? chains / rate : std::numeric_limits<double>::infinity();
+}
+
+namespace {
+
+std::string PowerOfTen(double x, const char* unit, const char* dot) {
+  int e = static_cast<int>(std::floor(std::log10(x)));
+  long m = std::lround(x / std::pow(10.0, e));
+  if (m >= 10) {
+    m = 1;
+    ++e;
+  }
+  const std::string power = "10^" + std::to_string(e) + unit;
+  return "about " + (m == 1 ? power : std::to_string(m) + dot + power);
+}
+
+}  // namespace
+
+std::string AboutChains(double chains, const char* dot) {
+  if (chains < 1e6) return std::to_string(std::llround(chains));
+  return PowerOfTen(chains, "", dot);
+}
+
+std::string AboutTime(double seconds, const char* dot) {
+  constexpr double kMinute = 60, kHour = 3600, kDay = 86400, kYear = 365.25 * kDay;
+  auto about = [](double v, const char* unit) {
+    return "about " + std::to_string(std::max(1LL, std::llround(v))) + unit;
+  };
+  if (!std::isfinite(seconds)) return "an unknown time";
+  if (seconds < 2 * kMinute) return about(seconds, " s");
+  if (seconds < 2 * kHour) return about(seconds / kMinute, " min");
+  if (seconds < 2 * kDay) return about(seconds / kHour, " h");
+  if (seconds < 2 * kYear) return about(seconds / kDay, " days");
+  if (seconds < 1000 * kYear) return about(seconds / kYear, " years");
+  return PowerOfTen(seconds / kYear, " years", dot);
+}
+
+std::string ChainsText(const ChainCount& count, const char* dot) {
+  const std::string number =
+      count.exact ? std::to_string(*count.exact) : AboutChains(count.approx, dot);
+  return (count.bound ? "at most " : "") + number + " chains";
+}
+
+}  // namespace velkor
