@@ -5,10 +5,9 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine/engine.h"
+#include "search/calculator.h"
 #include "search/full_search.h"
 #include "search/plain_front_end.h"
-#include "search/search_step.h"
 
 namespace velkor {
 
@@ -19,16 +18,15 @@ TrialRun TryFullSteps(const std::string& task, Notation notation, const FitPatte
   frontEnd.texts[Setting::Edit1] = task;
   frontEnd.ticks[Check::CheckBox1] = false;
   frontEnd.ticks[Check::CheckBox2] = false;
-  Engine engine(0, UnlistedLayouts{});
-  engine.SetNotation(notation);
   SharedResults shared;  // its logs stay closed: nothing is written
-  Search search(engine, frontEnd, shared);
+  Calculator calculator(frontEnd, shared, 0);
+  calculator.SetNotation(notation);
   SubtreeQueue queue(trees);
   ChainFeed feed(pattern, queue);
   FullTotals totals;
   const auto start = Clock::now();
   do {
-    search.FullStep(feed, totals);
+    calculator.FullStep(feed, totals);
   } while (!feed.Done() && Clock::now() - start < budget);
   TrialRun run;
   run.seconds = std::chrono::duration<double>(Clock::now() - start).count();

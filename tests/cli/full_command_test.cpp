@@ -3,29 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/chain.h"
-#include "engine/deal.h"
-#include "engine/random.h"
 #include "tests/cli/cli_support.h"
 
 namespace velkor::testing {
 namespace {
 
-// 28 cards of a seeded shuffle fixed, in En codes, then the given slots.
-std::string TaskWith(const std::string& tail) {
-  CardChain chain;
-  InitChain(chain);
-  Random random(44);
-  ShuffleChain(chain, random);
-  const NotationTables& en = TablesFor(Notation::En);
-  std::string task;
-  for (int p = 1; p <= 28; ++p)
-    task += std::string{en.Code(chain[p])[0], en.Code(chain[p])[1], ' '};
-  return task + tail;
-}
-
 const std::string kAnyTail = "?? ?? ?? ?? ?? ?? ?? ?? ";  // 8! = 40320 chains
 const std::string kGapTail = "?? ** ?? ** ?? ?? ";
+const std::string kOneGapTail = "?? ?? ** ?? ?? ";
 
 // The result lines without their numbers (a clearing or another part numbers them anew).
 std::vector<std::string> Bare(const std::string& out) {
@@ -42,8 +27,9 @@ class FullSearchTest : public ::testing::Test {
 
 TEST_F(FullSearchTest, OneThreadDealsInOrderRepeatsAndEndsExact) {
   for (const std::string& tail : {kAnyTail, kGapTail}) {
-    const std::vector<std::string> args{"search", TaskWith(tail), "--gm", "Full",      "--threads",
-                                        "1",      "--print",      "all",  "--no-clear"};
+    const std::vector<std::string> args{
+        "search", SeededTaskWith(tail), "--gm", "Full", "--threads", "1", "--print",
+        "all",    "--no-clear"};
     const CliRun a = cli.Run(args), b = cli.Run(args);
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
@@ -66,8 +52,8 @@ TEST_F(FullSearchTest, OneThreadDealsInOrderRepeatsAndEndsExact) {
 TEST_F(FullSearchTest, PartsTogetherAreTheWholeInItsOrder) {
   for (const std::string& tail : {kAnyTail, kGapTail}) {
     auto run = [&](std::vector<std::string> extra, const char* threads = "1") {
-      std::vector<std::string> args{"search", TaskWith(tail), "--gm",      "Full", "--print",
-                                    "all",    "--no-clear",   "--threads", threads};
+      std::vector<std::string> args{"search", SeededTaskWith(tail), "--gm",      "Full", "--print",
+                                    "all",    "--no-clear",         "--threads", threads};
       args.insert(args.end(), extra.begin(), extra.end());
       const CliRun r = cli.Run(args);
       EXPECT_EQ(r.status, 0) << r.err;
@@ -92,6 +78,33 @@ TEST_F(FullSearchTest, PartsTogetherAreTheWholeInItsOrder) {
   }
 }
 
+// With one gap every chain fits one layout: each part tells its size exactly, and the sizes add
+// up to the count.
+TEST_F(FullSearchTest, PartsOfAOneGapTaskTellTheirSizesExactly) {
+  const std::string task = SeededTaskWith(kOneGapTail);
+  const CliRun count = cli.Run({"count", task});
+  ASSERT_EQ(count.status, 0) << count.err;
+  ASSERT_EQ(count.out.find("at most"), std::string::npos) << count.out;
+  const long long whole = std::stoll(count.out);
+  for (int parts : {3, 7}) {
+    long long sum = 0;
+    for (int part = 1; part <= parts; ++part) {
+      const CliRun r = cli.Run({"search", task, "--gm", "Full", "--threads", "1", "--print", "none",
+                                "--part", std::to_string(part) + "/" + std::to_string(parts)});
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err.find("\xE2\x89\xA4"), std::string::npos) << r.err;
+      const std::size_t of = r.err.find(" of ");
+      ASSERT_NE(of, std::string::npos) << r.err;
+      const long long size = std::stoll(r.err.substr(of + 4));
+      EXPECT_NE(r.err.find("chains " + std::to_string(size) + " of " + std::to_string(size) + ","),
+                std::string::npos)
+          << r.err;
+      sum += size;
+    }
+    EXPECT_EQ(sum, whole) << parts << " parts";
+  }
+}
+
 // The statistics of a whole enumeration are exact: the interval shrinks to the rate.
 TEST_F(FullSearchTest, StatisticsFileMarksTheWholeEnumerationExact) {
   struct Row {
@@ -99,8 +112,11 @@ TEST_F(FullSearchTest, StatisticsFileMarksTheWholeEnumerationExact) {
     bool exact;
   };
   for (const Row& row : {Row{{}, true}, Row{{"--steps", "2"}, false}}) {
-    std::vector<std::string> args{"search", TaskWith(kAnyTail), "--gm", "Full",    "--threads",
-                                  "2",      "--print",          "none", "--stats", "full.json"};
+    std::vector<std::string> args{"search",    SeededTaskWith(kAnyTail),
+                                  "--gm",      "Full",
+                                  "--threads", "2",
+                                  "--print",   "none",
+                                  "--stats",   "full.json"};
     args.insert(args.end(), row.extra.begin(), row.extra.end());
     const CliRun r = cli.Run(args);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -129,7 +145,7 @@ TEST_F(FullSearchTest, StatisticsFileMarksTheWholeEnumerationExact) {
 }
 
 TEST_F(FullSearchTest, StoppedEarlyIsPartial) {
-  const CliRun r = cli.Run({"search", TaskWith(kAnyTail), "--gm", "Full", "--threads", "1",
+  const CliRun r = cli.Run({"search", SeededTaskWith(kAnyTail), "--gm", "Full", "--threads", "1",
                             "--steps", "2", "--print", "none"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find(" of 40320,"), std::string::npos) << r.err;
@@ -141,8 +157,8 @@ TEST_F(FullSearchTest, CountTellsTheNumberAndWhetherItIsABound) {
     std::string task, says;
   };
   const Row rows[] = {
-      {TaskWith(kAnyTail), "40320 chains fit the task\n"},
-      {TaskWith(kGapTail), "at most "},
+      {SeededTaskWith(kAnyTail), "40320 chains fit the task\n"},
+      {SeededTaskWith(kGapTail), "at most "},
       {"** ",
        "about 4\xC2\xB7"
        "10^41 chains fit the task\n"},
@@ -164,11 +180,11 @@ TEST_F(FullSearchTest, TooManyChainsAreRefusedBeforeAnyFileIsWritten) {
       {{"search", "** ", "--gm", "Full"},
        "about 4\xC2\xB7"
        "10^41 chains, about "},
-      {{"search", TaskWith(kAnyTail), "--gm", "Full", "--max-chains", "40000"},
+      {{"search", SeededTaskWith(kAnyTail), "--gm", "Full", "--max-chains", "40000"},
        "40320 chains, about "},
-      {{"search", TaskWith(kAnyTail), "--part", "1/2"}, "--part needs --gm Full"},
-      {{"search", TaskWith(kAnyTail), "--gm", "Full", "--part", "3/2"}, "--part"},
-      {{"search", TaskWith(kAnyTail), "--gm", "Full", "--part", "1"}, "--part"},
+      {{"search", SeededTaskWith(kAnyTail), "--part", "1/2"}, "--part needs --gm Full"},
+      {{"search", SeededTaskWith(kAnyTail), "--gm", "Full", "--part", "3/2"}, "--part"},
+      {{"search", SeededTaskWith(kAnyTail), "--gm", "Full", "--part", "1"}, "--part"},
   };
   for (const Row& row : rows) {
     const CliRun r = cli.Run(row.args);

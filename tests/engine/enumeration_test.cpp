@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -215,8 +216,18 @@ TEST_P(EnumerationTest, SubtreesAndPartsTogetherAreTheWhole) {
     for (const Subtree& t : SplitSubtrees(pattern, atLeast)) {
       ChainEnumerator e(pattern);
       e.Start(t.prefix);
-      for (const Cards& c : Enumerate(e)) joined.push_back(c);
+      const std::vector<Cards> own = Enumerate(e);
+      joined.insert(joined.end(), own.begin(), own.end());
       weight += t.count.approx;
+      // A task counted exactly (one gap at most) counts every subtree exactly too, so that a part
+      // of it tells its size exactly; a bound never counts fewer than the subtree holds.
+      if (GetParam().exactCount) {
+        EXPECT_FALSE(t.count.bound) << atLeast << " subtrees";
+        EXPECT_EQ(t.count.exact, std::optional<std::uint64_t>(own.size()))
+            << atLeast << " subtrees";
+      } else {
+        EXPECT_GE(t.count.approx, static_cast<double>(own.size())) << atLeast << " subtrees";
+      }
     }
     EXPECT_EQ(joined, brute_) << atLeast << " subtrees";
     if (GetParam().exactCount) {

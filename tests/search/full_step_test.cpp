@@ -17,18 +17,6 @@ namespace {
 
 const NotationTables& kEn = TablesFor(Notation::En);
 
-// 28 cards of a seeded shuffle fixed, then a pattern over the other eight.
-std::string TaskWith(const std::string& tail) {
-  CardChain chain;
-  InitChain(chain);
-  Random random(44);
-  ShuffleChain(chain, random);
-  std::string task;
-  for (int p = 1; p <= 28; ++p)
-    task += std::string{kEn.Code(chain[p])[0], kEn.Code(chain[p])[1], ' '};
-  return task + tail;
-}
-
 struct Expected {
   std::int64_t chains = 0;
   std::vector<std::string> chainLines, foldLines;  // in the order found, numbered from 1
@@ -65,7 +53,7 @@ class FullStepTest : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(FullStepTest, StepsDealEveryChainOnceAndRecordTheirResults) {
-  const std::string task = TaskWith(GetParam());
+  const std::string task = testing::SeededTaskWith(GetParam());
   const Expected want = Reference(task);
   ASSERT_GT(want.chainLines.size(), 0u);
   Engine engine(1);
@@ -115,7 +103,7 @@ TEST_P(FullStepTest, StepsDealEveryChainOnceAndRecordTheirResults) {
 }
 
 TEST_P(FullStepTest, ClearingRestartsCnButNotTheTotals) {
-  const std::string task = TaskWith(GetParam());
+  const std::string task = testing::SeededTaskWith(GetParam());
   const Expected want = Reference(task);
   Engine engine(1);
   engine.SetNotation(Notation::En);
@@ -136,7 +124,7 @@ TEST_P(FullStepTest, ClearingRestartsCnButNotTheTotals) {
 }
 
 TEST_P(FullStepTest, TwoSearchersSharingTheSubtreesDealTheWholeOnce) {
-  const std::string task = TaskWith(GetParam());
+  const std::string task = testing::SeededTaskWith(GetParam());
   const Expected want = Reference(task);
   const FitPattern pattern(AnalyseTask(task), kEn);
   SubtreeQueue queue(RefineSubtrees(pattern, SplitSubtrees(pattern, 1), 16));

@@ -11,7 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/chain.h"
+#include "engine/deal.h"
+#include "engine/notation.h"
 #include "engine/progress.h"
+#include "engine/random.h"
 #include "search/front_end.h"
 #include "search/plain_front_end.h"
 #include "tests/engine/test_support.h"
@@ -108,6 +112,19 @@ inline std::string EnToRu(std::string_view en) {
     }
   }
   return ru;
+}
+
+// 28 cards of a seeded shuffle fixed, in En codes, then a pattern over the other eight.
+inline std::string SeededTaskWith(const std::string& tail) {
+  CardChain chain;
+  InitChain(chain);
+  Random random(44);
+  ShuffleChain(chain, random);
+  const NotationTables& en = TablesFor(Notation::En);
+  std::string task;
+  for (int p = 1; p <= 28; ++p)
+    task += std::string{en.Code(chain[p])[0], en.Code(chain[p])[1], ' '};
+  return task + tail;
 }
 
 // The worked example: a chain that folds down to 8h Xs in nine segments.

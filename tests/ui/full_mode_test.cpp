@@ -1,8 +1,11 @@
-// "GM: Full" in the window: steps and Run mode deal the enumeration to its end, the title shows
-// the share done, the end message gives the exact figures, and a change starts it again.
+// "GM: Full" in the window: the title shows the size and the time before the first chain, steps
+// and Run mode deal the enumeration to its end, the title shows the share done and the time left,
+// the end message gives the exact figures, and a change starts it again.
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "engine/chain.h"
@@ -17,14 +20,47 @@ using namespace velkor::testing;
 
 namespace {
 
-// 28 cards of a seeded shuffle, then eight "??": 8! chains.
-void UseSmallTask(Window& w) {
+// 28 cards of a seeded shuffle, then "??" and "**" from the palette.
+void ClickSmallTask(Window& w, const QString& tail) {
   CardChain chain;
   InitChain(chain);
   Random random(44);
   ShuffleChain(chain, random);
   for (int p = 1; p <= 28; ++p) QTest::mouseClick(PaletteAt(w, chain[p] + 1), Qt::LeftButton);
-  for (int k = 0; k < 8; ++k) QTest::mouseClick(PaletteAt(w, kAnyCardButton), Qt::LeftButton);
+  for (const QString& slot : tail.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    QTest::mouseClick(PaletteAt(w, slot == QLatin1String("**") ? kGapButton : kAnyCardButton),
+                      Qt::LeftButton);
+}
+
+// The same 28 cards, then eight "??": 8! chains.
+void UseSmallTask(Window& w) {
+  ClickSmallTask(w, QStringLiteral("?? ?? ?? ?? ?? ?? ?? ??"));
+}
+
+// The chains of the window's task, dealt one by one by the engine alone.
+std::int64_t EnumeratedChains(const Window& w, Notation notation) {
+  const std::string task = Cp1251(Control<TaskEdit>(w, "Edit1")->text().toStdString());
+  const FitPattern pattern(AnalyseTask(task), TablesFor(notation));
+  ChainEnumerator e(pattern);
+  std::int64_t chains = 0;
+  while (e.Next()) ++chains;
+  return chains;
+}
+
+// CN, as the caption "Results / CN : R / CN" shows it.
+std::int64_t ShownCn(const Window& w) {
+  const QString caption = Control<QGroupBox>(w, "GroupBox3")->title();
+  return caption.section(QLatin1Char('/'), -1).trimmed().toLongLong();
+}
+
+const QString kTime = QStringLiteral("about \\d+ (s|min|h|days|years)");
+
+// The title before the first chain: "… — Full: 40320 chains, about 1 s" ("at most" for a bound).
+QRegularExpressionMatch SizeTitle(const Window& w, const QString& plain) {
+  return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(plain) +
+                            QStringLiteral(" \u2014 Full: (at most )?(\\d+) chains, ") + kTime +
+                            QStringLiteral("$"))
+      .match(w->windowTitle());
 }
 
 // The message the window should give: every chain folded whole, by the engine alone.
@@ -57,6 +93,9 @@ class FullModeTest : public QObject {
   void runModeEndsWithTheSameFigures();
   void changesStartAgain();
   void tooManyChainsAreRefused();
+  void sizeShowsBeforeTheFirstChain_data();
+  void sizeShowsBeforeTheFirstChain();
+  void sizeFollowsTheNotationAndGoesWithRandom();
 };
 
 void FullModeTest::stepsDealToTheEndAndShowTheShare() {
@@ -71,7 +110,10 @@ void FullModeTest::stepsDealToTheEndAndShowTheShare() {
   button2->click();
   QVERIFY2(w->windowTitle().startsWith(plain + QStringLiteral(" \u2014 Full ")),
            qPrintable(w->windowTitle()));
-  QVERIFY(w->windowTitle().endsWith(QStringLiteral(" %")));
+  QVERIFY2(QRegularExpression(QStringLiteral(" %, ") + kTime + QStringLiteral(" left$"))
+               .match(w->windowTitle())
+               .hasMatch(),
+           qPrintable(w->windowTitle()));
   QVERIFY(!w->EngineState().TaskLayouts().VariantsReady());  // no layouts file for a full search
   int steps = 1;
   while (w.dialogs.errors.isEmpty() && steps < 100000) {
@@ -139,6 +181,76 @@ void FullModeTest::tooManyChainsAreRefused() {
            qPrintable(w.dialogs.errors[0]));
   QVERIFY(w.dialogs.errors[0].contains(QStringLiteral(" years at this rate; fix more cards")));
   QVERIFY(!QFile::exists(w.dir.file(QStringLiteral("vkrs_a.log"))));
+}
+
+void FullModeTest::sizeShowsBeforeTheFirstChain_data() {
+  QTest::addColumn<QString>("tail");
+  QTest::addColumn<bool>("bound");
+  QTest::newRow("eight any-card rows") << QStringLiteral("?? ?? ?? ?? ?? ?? ?? ??") << false;
+  QTest::newRow("one gap") << QStringLiteral("?? ?? ** ?? ??") << false;
+  // Two gaps: a chain that fits two layouts is counted for each.
+  QTest::newRow("two gaps") << QStringLiteral("?? ** ?? ** ?? ??") << true;
+}
+
+void FullModeTest::sizeShowsBeforeTheFirstChain() {
+  QFETCH(QString, tail);
+  QFETCH(bool, bound);
+  Window w;
+  const QString plain = w->windowTitle();
+  ClickSmallTask(w, tail);
+  Control<QComboBox>(w, "ComboBox7")->setEditText(QStringLiteral("Full"));
+  QTRY_VERIFY2(SizeTitle(w, plain).hasMatch(), qPrintable(w->windowTitle()));
+  const QRegularExpressionMatch size = SizeTitle(w, plain);
+  const std::int64_t chains = EnumeratedChains(w, Notation::Ru);
+  const std::int64_t shown = size.captured(2).toLongLong();
+  QCOMPARE(size.hasCaptured(1), bound);
+  if (bound) {
+    QVERIFY2(shown >= chains, qPrintable(w->windowTitle()));
+  } else {
+    QCOMPARE(shown, chains);
+  }
+  // Nothing was dealt or written for it.
+  QCOMPARE(ShownCn(w), 0);
+  QVERIFY(!QFile::exists(w.dir.file(QStringLiteral("vkrs_a.log"))));
+  QVERIFY(!QFile::exists(w.dir.file(QStringLiteral("variants"))));
+
+  // Under way: the share of that size, and the time left.
+  QTest::mouseClick(Control<QPushButton>(w, "Button2"), Qt::LeftButton);
+  const QRegularExpressionMatch share =
+      QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(plain) +
+                         QStringLiteral(" \u2014 Full (\\d+\\.\\d) %, ") + kTime +
+                         QStringLiteral(" left$"))
+          .match(w->windowTitle());
+  QVERIFY2(share.hasMatch(), qPrintable(w->windowTitle()));
+  QVERIFY(ShownCn(w) > 0);
+  QCOMPARE(share.captured(1),
+           QString::number(100.0 * static_cast<double>(ShownCn(w)) / static_cast<double>(shown),
+                           'f', 1));
+}
+
+void FullModeTest::sizeFollowsTheNotationAndGoesWithRandom() {
+  Window w;
+  auto* gm = Control<QComboBox>(w, "ComboBox7");
+  const QString plain = w->windowTitle();
+  ClickSmallTask(w, QStringLiteral("?? ?? ?? ?? ?? ?? ?? ??"));
+  QCoreApplication::processEvents();
+  QCOMPARE(w->windowTitle(), plain);  // "Random" has no size to show
+  gm->setEditText(QStringLiteral("Full"));
+  QTRY_VERIFY2(SizeTitle(w, plain).hasMatch(), qPrintable(w->windowTitle()));
+  // The task translated to the other notation: the same chains.
+  Control<QComboBox>(w, "ComboBox9")->setEditText(QStringLiteral("En"));
+  QCOMPARE(w->windowTitle(), plain);
+  QTRY_VERIFY2(SizeTitle(w, plain).hasMatch(), qPrintable(w->windowTitle()));
+  QCOMPARE(SizeTitle(w, plain).captured(2).toLongLong(), EnumeratedChains(w, Notation::En));
+  // An incomplete task has no size; "Random" shows none.
+  QTest::mouseClick(Control<QPushButton>(w, "Button7"), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QCOMPARE(w->windowTitle(), plain);
+  ClickSmallTask(w, QStringLiteral("?? ?? ?? ?? ?? ?? ?? ??"));
+  QTRY_VERIFY2(SizeTitle(w, plain).hasMatch(), qPrintable(w->windowTitle()));
+  gm->setEditText(QStringLiteral("Random"));
+  QCoreApplication::processEvents();
+  QCOMPARE(w->windowTitle(), plain);
 }
 
 QTEST_MAIN(FullModeTest)

@@ -1,0 +1,160 @@
+// The size of a full search before its first chain: the trial of real steps that gives its rate,
+// the pace that replaces the trial's rate once the run's own steps tell it, and the words.
+#include "search/full_size.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/enumeration.h"
+#include "engine/task_text.h"
+#include "search/full_search.h"
+#include "search/search_step.h"
+#include "tests/search/search_support.h"
+
+namespace velkor {
+namespace {
+
+const NotationTables& kEn = TablesFor(Notation::En);
+
+struct Enumerated {
+  std::int64_t chains = 0, results = 0;
+  std::int64_t firstResult = 0;  // 1-based; 0 for none
+};
+
+Enumerated Enumerate(const FitPattern& pattern) {
+  Enumerated x;
+  ChainEnumerator e(pattern);
+  while (e.Next()) {
+    ++x.chains;
+    if (e.Fold().Remaining() != 2) continue;
+    ++x.results;
+    if (x.firstResult == 0) x.firstResult = x.chains;
+  }
+  return x;
+}
+
+bool Empty(const std::filesystem::path& dir) {
+  return std::filesystem::directory_iterator(dir) == std::filesystem::directory_iterator();
+}
+
+class TrialTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  testing::ScratchWorkDir dir;
+  std::string task = testing::SeededTaskWith(GetParam());
+  FitPattern pattern{AnalyseTask(task), kEn};
+  Enumerated want = Enumerate(pattern);
+};
+
+TEST_P(TrialTest, DealsRealStepsToTheEndAndWritesNothing) {
+  ASSERT_GT(want.results, 0);
+  // The budget is never reached: the trial ends with the enumeration.
+  const TrialRun run = TryFullSteps(task, Notation::En, pattern, SplitSubtrees(pattern, 1),
+                                    std::chrono::minutes(10));
+  EXPECT_EQ(run.chains, want.chains);
+  EXPECT_EQ(run.results, want.results);
+  EXPECT_GT(run.seconds, 0);
+  EXPECT_TRUE(std::isfinite(run.Rate()));
+  EXPECT_GT(run.Rate(), 0);
+  EXPECT_TRUE(Empty(dir.path())) << "no log, no variants file";
+}
+
+TEST_P(TrialTest, ASpentBudgetStillDealsOneWholeStep) {
+  const TrialRun run = TryFullSteps(task, Notation::En, pattern, SplitSubtrees(pattern, 1),
+                                    std::chrono::milliseconds(0));
+  // One step: up to the first result, or a step's worth of chains before it.
+  const bool resultInStep = want.firstResult > 0 && want.firstResult <= Search::kDealsPerStep;
+  EXPECT_EQ(run.chains, resultInStep ? want.firstResult : Search::kDealsPerStep);
+  EXPECT_EQ(run.results, resultInStep ? 1 : 0);
+}
+
+TEST_P(TrialTest, DealsOnlyTheSubtreesItIsGiven) {
+  std::vector<Subtree> trees = SplitSubtrees(pattern, 8);
+  ASSERT_GT(trees.size(), 2u);
+  trees.resize(2);
+  std::int64_t inTwo = 0;
+  for (const Subtree& t : trees) {
+    ChainEnumerator e(pattern);
+    e.Start(t.prefix);
+    while (e.Next()) ++inTwo;
+  }
+  const TrialRun run = TryFullSteps(task, Notation::En, pattern, trees, std::chrono::minutes(10));
+  EXPECT_EQ(run.chains, inTwo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasks, TrialTest,
+                         ::testing::Values("?? ?? ?? ?? ?? ?? ?? ?? ", "?? ** ?? ** ?? ?? "));
+
+TEST(FullPaceTest, TheTrialsRateUntilTheRunsOwnStepsTellTheirs) {
+  struct Step {
+    std::int64_t chains;
+    double seconds;
+  };
+  struct Row {
+    const char* name;
+    double trialRate;
+    std::vector<Step> steps;
+    bool calibrated;
+    double rate;
+  };
+  const double half = FullPace::kCalibrationSeconds / 2;
+  const Row rows[] = {
+      {"no step yet", 4e6, {}, false, 4e6},
+      {"steps too short to tell", 4e6, {{1000, half / 2}, {1000, half / 2}}, false, 4e6},
+      {"steps long enough", 4e6, {{3000, half}, {1000, half}}, true, 4000 / (2 * half)},
+      {"a slow front end", 4e6, {{1000, 1.0}, {1000, 1.0}, {1000, 2.0}}, true, 3000 / 4.0},
+      {"the trial dealt nothing", 0, {{500, 2 * half}}, true, 500 / (2 * half)},
+  };
+  for (const Row& r : rows) {
+    FullPace pace(r.trialRate);
+    for (const Step& s : r.steps) pace.Observe(s.chains, s.seconds);
+    EXPECT_EQ(pace.Calibrated(), r.calibrated) << r.name;
+    EXPECT_DOUBLE_EQ(pace.Rate(), r.rate) << r.name;
+    EXPECT_DOUBLE_EQ(pace.SecondsFor(1e6), 1e6 / r.rate) << r.name;
+  }
+  const FullPace never(0);
+  EXPECT_EQ(never.SecondsFor(10), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(AboutTime(never.SecondsFor(10)), "an unknown time");
+}
+
+TEST(FullSizeWordsTest, NumbersTimesAndCounts) {
+  constexpr double kDay = 86400, kYear = 365.25 * kDay;
+  const struct {
+    std::string got, want;
+  } rows[] = {
+      {AboutChains(40320), "40320"},
+      {AboutChains(3628800),
+       "about 4\xC2\xB7"
+       "10^6"},
+      {AboutChains(9.7e11), "about 10^12"},  // 9.7 rounds up to the next power
+      {AboutChains(3.72e41, kCp1251Dot),
+       "about 4\xB7"
+       "10^41"},
+      {AboutTime(0.2), "about 1 s"},
+      {AboutTime(59.4), "about 59 s"},
+      {AboutTime(600), "about 10 min"},
+      {AboutTime(3 * 3600), "about 3 h"},
+      {AboutTime(10 * kDay), "about 10 days"},
+      {AboutTime(40 * kYear), "about 40 years"},
+      {AboutTime(1e6 * kYear), "about 10^6 years"},
+      {AboutTime(4e27 * kYear),
+       "about 4\xC2\xB7"
+       "10^27 years"},
+      {ChainsText(ChainCount::Of(40320)), "40320 chains"},
+      {ChainsText(ChainCount{40320, 40320, true}), "at most 40320 chains"},
+      {ChainsText(ChainCount{3.72e41, std::nullopt, false}),
+       "about 4\xC2\xB7"
+       "10^41 chains"},
+      {ChainsText(ChainCount{3.72e41, std::nullopt, true}),
+       "at most about 4\xC2\xB7"
+       "10^41 chains"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(r.got, r.want);
+}
+
+}  // namespace
+}  // namespace velkor
