@@ -45,8 +45,8 @@ TEST_P(BadInputTest, ExitsWithStatusTwoAndAMessageTouchingNoFile) {
   EXPECT_GT(r.err.size(), 20u) << r.err;
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
   EXPECT_EQ(r.out, "");
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "a file was written";
-  EXPECT_TRUE(std::filesystem::is_empty(cli.tmpdir())) << "a temporary file was left";
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << "a file was written";
+  EXPECT_TRUE(std::filesystem::is_empty(cli.TmpDir())) << "a temporary file was left";
 }
 
 INSTANTIATE_TEST_SUITE_P(

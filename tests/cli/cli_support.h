@@ -38,7 +38,7 @@ class Cli {
   Cli() { std::filesystem::create_directory(tmp_); }
   ~Cli() = default;
 
-  const std::filesystem::path& tmpdir() const { return tmp_; }
+  const std::filesystem::path& TmpDir() const { return tmp_; }
 
   // With stdoutFd, the child's standard output is that descriptor instead of a file.
   pid_t Start(const std::vector<std::string>& args, int stdoutFd = -1) {
@@ -63,8 +63,8 @@ class Cli {
       r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     }
-    r.out = ReadFile(outputs_.path() / "out");
-    r.err = ReadFile(outputs_.path() / "err");
+    r.out = ReadFile(outputs_.Path() / "out");
+    r.err = ReadFile(outputs_.Path() / "err");
     return r;
   }
 
@@ -88,8 +88,8 @@ class Cli {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    const std::string out = (outputs_.path() / "out").string(),
-                      err = (outputs_.path() / "err").string();
+    const std::string out = (outputs_.Path() / "out").string(),
+                      err = (outputs_.Path() / "err").string();
     if (how.stdoutFd == Spawn::kClosed)
       posix_spawn_file_actions_addclose(&actions, 1);
     else if (how.stdoutFd >= 0)
@@ -126,7 +126,7 @@ class Cli {
   }
 
   ScratchDir outputs_;
-  std::filesystem::path tmp_ = outputs_.path() / "tmp";
+  std::filesystem::path tmp_ = outputs_.Path() / "tmp";
 };
 
 inline std::vector<std::string> Lines(const std::string& text, std::string_view end = "\n") {

@@ -62,15 +62,15 @@ TEST_P(StopSignalTest, CleansUpThenDiesByTheSignal) {
   Cli cli;
   const pid_t pid = cli.Start({"search", "** ", "--threads", "3", "--all", "--print", "none"});
   ASSERT_GT(pid, 0);
-  WaitFor(dir.path() / "vkrf_f.log");
+  WaitFor(dir.Path() / "vkrf_f.log");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   kill(pid, GetParam().signal);
   const CliRun r = WaitOrKill(cli, pid);
   EXPECT_EQ(r.signal, GetParam().signal) << r.status << " " << r.err;
   const testing::Summary s = ReadSummary(r.err);
   EXPECT_GT(s.deals, 0) << r.err;
-  ExpectWholeLogs(dir.path(), s.results);
-  EXPECT_TRUE(fs::is_empty(cli.tmpdir()));
+  ExpectWholeLogs(dir.Path(), s.results);
+  EXPECT_TRUE(fs::is_empty(cli.TmpDir()));
 }
 
 // A stop signal while the reader of standard output takes nothing: the wait for it is given up.
@@ -83,11 +83,11 @@ TEST_P(StopSignalTest, EndsWhileTheReaderStalls) {
       cli.Start({"search", "** ", "--threads", "2", "--all", "--print", "all"}, pipeFds[1]);
   close(pipeFds[1]);
   ASSERT_GT(pid, 0);
-  WaitFor(dir.path() / "vkrf_a.log");
+  WaitFor(dir.Path() / "vkrf_a.log");
   // The pipe holds 64 KiB: a few hundred results fill it, and then the logs stop growing.
   for (std::uintmax_t size = 0, k = 0; k < 100; ++k) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const std::uintmax_t now = fs::file_size(dir.path() / "vkrf_a.log");
+    const std::uintmax_t now = fs::file_size(dir.Path() / "vkrf_a.log");
     if (now > 0 && now == size) break;
     size = now;
   }
@@ -95,7 +95,7 @@ TEST_P(StopSignalTest, EndsWhileTheReaderStalls) {
   const CliRun r = WaitOrKill(cli, pid);
   close(pipeFds[0]);
   EXPECT_EQ(r.signal, GetParam().signal) << r.err;
-  ExpectWholeLogs(dir.path(), ReadSummary(r.err).results);
+  ExpectWholeLogs(dir.Path(), ReadSummary(r.err).results);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
@@ -112,7 +112,7 @@ TEST(ShellTest, CtrlCStopsTheCallingShell) {
   job.newGroup = true;
   const pid_t pid = cli.StartShell("\"$0\" search '** ' --threads 2 --print none; echo after", job);
   ASSERT_GT(pid, 0);
-  WaitFor(dir.path() / "vkrf_f.log");
+  WaitFor(dir.Path() / "vkrf_f.log");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   kill(-pid, SIGINT);
   const CliRun r = WaitOrKill(cli, pid);
@@ -176,7 +176,7 @@ TEST_P(OutputErrorTest, ReaderGoneDiesBySigpipeQuietly) {
     close(pipeFds[1]);
     EXPECT_EQ(r.signal, SIGPIPE) << r.status << " " << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(fs::is_empty(cli.tmpdir()));
+    EXPECT_TRUE(fs::is_empty(cli.TmpDir()));
   }
 }
 
@@ -197,9 +197,9 @@ TEST(OutputErrorTest, ReaderGoneLeavesTheLogsWhole) {
   const CliRun r = WaitOrKill(cli, pid);
   EXPECT_EQ(r.signal, SIGPIPE);
   EXPECT_EQ(r.err, "");
-  const auto chains = Lines(testing::ReadFile(dir.path() / "vkrs_a.log"), "\r\n");
+  const auto chains = Lines(testing::ReadFile(dir.Path() / "vkrs_a.log"), "\r\n");
   EXPECT_GE(chains.size(), 1u);
-  EXPECT_EQ(Lines(testing::ReadFile(dir.path() / "vkrf_a.log"), "\r\n").size(), chains.size());
+  EXPECT_EQ(Lines(testing::ReadFile(dir.Path() / "vkrf_a.log"), "\r\n").size(), chains.size());
   for (const std::string& line : chains) EXPECT_EQ(testing::CardsOfChainLine(line).size(), 36u);
 }
 
@@ -220,7 +220,7 @@ TEST_P(LogsCreatedTest, OnlyTheLogsWrittenAreCreated) {
   const CliRun r = cli.Run(args);
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> created;
-  for (const auto& e : fs::directory_iterator(dir.path())) created.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(dir.Path())) created.push_back(e.path().filename());
   std::sort(created.begin(), created.end());
   EXPECT_EQ(created, GetParam().logs);
 }
@@ -241,12 +241,12 @@ TEST(LogsCreatedTest, UnwritableFolderIsNoErrorWithoutLogs) {
   testing::ScratchWorkDir dir;
   fs::create_directory("gone");
   fs::current_path("gone");
-  fs::remove(dir.path() / "gone");
+  fs::remove(dir.Path() / "gone");
   Cli cli;
   const CliRun none =
       cli.Run({"search", "** ", "--steps", "5", "--no-filtered", "--print", "none"});
   const CliRun some = cli.Run({"search", "** ", "--steps", "5", "--print", "none"});
-  fs::current_path(dir.path());
+  fs::current_path(dir.Path());
   EXPECT_EQ(none.status, 0) << none.err;
   EXPECT_EQ(some.status, 1) << some.err;
 }

@@ -40,7 +40,7 @@ TEST_P(FoldCommandTest, PrintsTheWorkedExampleAsResultOne) {
   if (in.ru) {
     EXPECT_EQ(r.out.substr(4, 3), "X\xD0\xB1") << "Xб in UTF-8";
   }
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Notations, FoldCommandTest,
@@ -70,7 +70,7 @@ TEST(VariantsCommandTest, WritesTheLayoutsFileAndPrintsTheirNumber) {
   const testing::CliRun r = cli.Run({"variants", Utf8Ru("Ad ** 7s ** Kc ** Ah")});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "561\n");
-  const auto lines = testing::Lines(testing::ReadFile(dir.path() / "variants"), "\r\n");
+  const auto lines = testing::Lines(testing::ReadFile(dir.Path() / "variants"), "\r\n");
   ASSERT_EQ(lines.size(), 561u);
   EXPECT_EQ(lines[0], "0 0 1 1 1 1 2 2 1 3 35 1 ");
   EXPECT_EQ(lines[32], "0 0 1 1 1 1 2 34 1 3 35 1 ");
@@ -93,7 +93,7 @@ TEST_P(VariantsTableTest, FileBytes) {
   const testing::CliRun r = cli.Run({"variants", GetParam().task});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, GetParam().count);
-  EXPECT_EQ(testing::ReadFile(dir.path() / "variants"), GetParam().file);
+  EXPECT_EQ(testing::ReadFile(dir.Path() / "variants"), GetParam().file);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,12 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VariantsCommandTest, UserFileNamedVariantsIsLeftAlone) {
   testing::ScratchWorkDir dir;
-  testing::WriteFile(dir.path() / "variants", "my notes\r\n");
+  testing::WriteFile(dir.Path() / "variants", "my notes\r\n");
   testing::Cli cli;
   const testing::CliRun r = cli.Run({"variants", "** "});
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("\"variants\""), std::string::npos) << r.err;
-  EXPECT_EQ(testing::ReadFile(dir.path() / "variants"), "my notes\r\n");
+  EXPECT_EQ(testing::ReadFile(dir.Path() / "variants"), "my notes\r\n");
 }
 
 TEST(CliTest, HelpAndVersion) {
@@ -132,7 +132,7 @@ TEST(CliTest, HelpAndVersion) {
         "--no-filtered", "--clear-at", "--no-clear", "--steps", "--results", "--filtered",
         "--seconds", "--print", "--seed", "--threads"})
     EXPECT_NE(searchHelp.out.find(option), std::string::npos) << option;
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(FullSearchTest, StatisticsFileMarksTheWholeEnumerationExact) {
     args.insert(args.end(), row.extra.begin(), row.extra.end());
     const CliRun r = cli.Run(args);
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string json = ReadFile(dir.path() / "full.json");
+    const std::string json = ReadFile(dir.Path() / "full.json");
     EXPECT_NE(json.find(row.exact ? "\"exact\": true" : "\"exact\": false"), std::string::npos)
         << json;
     if (row.exact) {
@@ -190,7 +190,7 @@ TEST_F(FullSearchTest, TooManyChainsAreRefusedBeforeAnyFileIsWritten) {
     const CliRun r = cli.Run(row.args);
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find(row.says), std::string::npos) << r.err;
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "a file was written";
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << "a file was written";
   }
   const CliRun r = cli.Run({"search", "** ", "--gm", "Full"});
   EXPECT_NE(r.err.find(" years at this rate; fix more cards\n"), std::string::npos) << r.err;

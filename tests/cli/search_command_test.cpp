@@ -74,8 +74,8 @@ TEST(SearchCommandTest, SeededRunRepeatsAndItsLogsAgreeWithItsOutput) {
   ASSERT_EQ(r.status, 0) << r.err;
 
   const auto out = Lines(r.out);
-  const auto chains = LogLines(dir.path(), "vkrs_a.log");
-  const auto folds = LogLines(dir.path(), "vkrf_a.log");
+  const auto chains = LogLines(dir.Path(), "vkrs_a.log");
+  const auto folds = LogLines(dir.Path(), "vkrf_a.log");
   ASSERT_GT(chains.size(), 20u);
   ASSERT_EQ(folds.size(), chains.size());
   ASSERT_EQ(out.size(), 2 * chains.size());
@@ -86,12 +86,12 @@ TEST(SearchCommandTest, SeededRunRepeatsAndItsLogsAgreeWithItsOutput) {
     EXPECT_EQ(Number(folds[k]), static_cast<std::int64_t>(k + 1));
   }
   // Every result passes L(F) <= 36 and the other initial tests: the filtered logs match.
-  EXPECT_EQ(LogLines(dir.path(), "vkrs_f.log"), chains);
-  EXPECT_EQ(LogLines(dir.path(), "vkrf_f.log"), folds);
+  EXPECT_EQ(LogLines(dir.Path(), "vkrs_f.log"), chains);
+  EXPECT_EQ(LogLines(dir.Path(), "vkrf_f.log"), folds);
 
   // Each chain line fits the task, in the Windows-1251 bytes of the log.
   const std::string cp1251Task = "\xD2\xE1 ** 7? ** ?\xEF ";
-  for (const std::string& line : RawLogLines(dir.path(), "vkrs_a.log"))
+  for (const std::string& line : RawLogLines(dir.Path(), "vkrs_a.log"))
     EXPECT_TRUE(testing::FitsTask(testing::CardsOfChainLine(line), cp1251Task))
         << testing::Utf8(line);
 
@@ -99,15 +99,15 @@ TEST(SearchCommandTest, SeededRunRepeatsAndItsLogsAgreeWithItsOutput) {
   EXPECT_EQ(s.results, static_cast<long long>(chains.size())) << r.err;
   EXPECT_EQ(s.passed, s.results);
   EXPECT_GE(s.deals, 300);
-  EXPECT_FALSE(fs::exists(dir.path() / "variants")) << "the run lists no layouts";
-  EXPECT_TRUE(fs::is_empty(cli.tmpdir())) << "nor does it leave a temporary folder";
+  EXPECT_FALSE(fs::exists(dir.Path() / "variants")) << "the run lists no layouts";
+  EXPECT_TRUE(fs::is_empty(cli.TmpDir())) << "nor does it leave a temporary folder";
 
   testing::ScratchWorkDir again;
   testing::Cli cli2;
   const testing::CliRun r2 = cli2.Run(args);
   EXPECT_EQ(r2.out, r.out) << "the same seed repeats the run";
-  EXPECT_EQ(testing::ReadFile(again.path() / "vkrs_a.log"),
-            testing::ReadFile(dir.path() / "vkrs_a.log"));
+  EXPECT_EQ(testing::ReadFile(again.Path() / "vkrs_a.log"),
+            testing::ReadFile(dir.Path() / "vkrs_a.log"));
 }
 
 // "--shuffle swaps" deals the window's random stream: the same seed gives the lines of a search
@@ -115,7 +115,7 @@ TEST(SearchCommandTest, SeededRunRepeatsAndItsLogsAgreeWithItsOutput) {
 TEST(SearchCommandTest, SwapsShuffleRepeatsTheWindowsStreamUniformDealsAnother) {
   constexpr int kSteps = 60;
   testing::ScratchWorkDir dir;
-  Engine engine(9, dir.path() / "variants");
+  Engine engine(9, dir.Path() / "variants");
   engine.SetNotation(Notation::En);
   PlainFrontEnd frontEnd;
   frontEnd.texts[Setting::Edit1] = "** ";
@@ -153,15 +153,15 @@ TEST(SearchCommandTest, ThreadsNumberTheirResultsUniquelyInLogOrder) {
                                      "--no-clear", "--print", "none"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
-  const auto chains = LogLines(dir.path(), "vkrs_a.log");
-  const auto folds = LogLines(dir.path(), "vkrf_a.log");
+  const auto chains = LogLines(dir.Path(), "vkrs_a.log");
+  const auto folds = LogLines(dir.Path(), "vkrf_a.log");
   ASSERT_GT(chains.size(), 100u);
   ASSERT_EQ(folds.size(), chains.size());
   for (std::size_t k = 0; k < chains.size(); ++k) {
     ASSERT_EQ(Number(chains[k]), static_cast<std::int64_t>(k + 1)) << chains[k];
     ASSERT_EQ(Number(folds[k]), static_cast<std::int64_t>(k + 1)) << folds[k];
   }
-  for (const std::string& line : RawLogLines(dir.path(), "vkrs_a.log"))
+  for (const std::string& line : RawLogLines(dir.Path(), "vkrs_a.log"))
     EXPECT_EQ(testing::CardsOfChainLine(line).size(), 36u) << testing::Utf8(line);
   const Summary s = ReadSummary(r.err);
   EXPECT_EQ(s.results, static_cast<long long>(chains.size())) << r.err;
@@ -176,8 +176,8 @@ TEST(SearchCommandTest, ClearingRestartsTheNumberingForAllThreads) {
   const testing::CliRun r = cli.Run({"search", "** ", "--threads", "4", "--steps", "600", "--all",
                                      "--clear-at", "5000", "--print", "none"});
   ASSERT_EQ(r.status, 0) << r.err;
-  const auto chains = LogLines(dir.path(), "vkrs_a.log");
-  const auto folds = LogLines(dir.path(), "vkrf_a.log");
+  const auto chains = LogLines(dir.Path(), "vkrs_a.log");
+  const auto folds = LogLines(dir.Path(), "vkrf_a.log");
   ASSERT_EQ(folds.size(), chains.size());
   int restarts = 0;
   for (std::size_t k = 0; k < chains.size(); ++k) {
@@ -216,11 +216,11 @@ TEST_P(ExactStopTest, PrintsAndLogsExactlyTheResultsAsked) {
   EXPECT_EQ(passed ? s.passed : s.results, 25) << r.err;
   const auto out = Lines(r.out);
   EXPECT_EQ(out.size(), passed ? 25u : 50u);
-  const auto filtered = LogLines(dir.path(), "vkrf_f.log");
-  const auto all = LogLines(dir.path(), "vkrf_a.log");
+  const auto filtered = LogLines(dir.Path(), "vkrf_f.log");
+  const auto all = LogLines(dir.Path(), "vkrf_a.log");
   EXPECT_EQ(static_cast<long long>(all.size()), s.results);
   EXPECT_EQ(static_cast<long long>(filtered.size()), s.passed);
-  EXPECT_EQ(RawLogLines(dir.path(), "vkrs_a.log").size(), all.size());
+  EXPECT_EQ(RawLogLines(dir.Path(), "vkrs_a.log").size(), all.size());
   for (std::size_t k = 0; k < all.size(); ++k)
     EXPECT_EQ(Number(all[k]), static_cast<std::int64_t>(k + 1));
   if (passed) {
@@ -245,8 +245,8 @@ TEST(SearchCommandTest, PowerTransitByCardInEitherNotation) {
       cli.Run({"search", "Ad ** ", "--threads", "1", "--seed", "5", "--filtered", "5", "--lf", "36",
                "--pt-kind", "a card", "--pt-value", Utf8Ru("Q?")});
   ASSERT_EQ(r.status, 0) << r.err;
-  const auto chains = LogLines(dir.path(), "vkrs_f.log");
-  const auto folds = LogLines(dir.path(), "vkrf_f.log");
+  const auto chains = LogLines(dir.Path(), "vkrs_f.log");
+  const auto folds = LogLines(dir.Path(), "vkrf_f.log");
   ASSERT_EQ(chains.size(), 5u);
   for (std::size_t k = 0; k < chains.size(); ++k) {
     bool queen = false;
@@ -262,8 +262,8 @@ TEST(SearchCommandTest, PowerTransitAtPosition) {
       cli.Run({"search", "** ", "--threads", "1", "--seed", "9", "--filtered", "5", "--lf", "36",
                "--pt-kind", "at position", "--pt-value", "20"});
   ASSERT_EQ(r.status, 0) << r.err;
-  const auto chains = RawLogLines(dir.path(), "vkrs_f.log");
-  const auto folds = RawLogLines(dir.path(), "vkrf_f.log");
+  const auto chains = RawLogLines(dir.Path(), "vkrs_f.log");
+  const auto folds = RawLogLines(dir.Path(), "vkrf_f.log");
   ASSERT_EQ(chains.size(), 5u);
   for (std::size_t k = 0; k < chains.size(); ++k) {
     bool at20 = false;
@@ -274,28 +274,28 @@ TEST(SearchCommandTest, PowerTransitAtPosition) {
 
 TEST(SearchCommandTest, LogThatCannotBeOpenedEndsTheRunWithStatusOne) {
   testing::ScratchWorkDir dir;
-  fs::create_directory(dir.path() / "vkrf_a.log");
+  fs::create_directory(dir.Path() / "vkrf_a.log");
   testing::Cli cli;
   const testing::CliRun r = cli.Run({"search", "** ", "--threads", "2", "--steps", "5", "--all"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("\"vkrf_a.log\": cannot be opened for appending: Is a directory"),
             std::string::npos)
       << r.err;
-  EXPECT_TRUE(fs::is_empty(cli.tmpdir()));
+  EXPECT_TRUE(fs::is_empty(cli.TmpDir()));
 }
 
 TEST(SearchCommandTest, LogThatCannotBeWrittenEndsTheRunWithStatusOne) {
   testing::ScratchWorkDir dir;
-  fs::create_symlink("/dev/full", dir.path() / "vkrf_f.log");
+  fs::create_symlink("/dev/full", dir.Path() / "vkrf_f.log");
   testing::Cli cli;
   const testing::CliRun r = cli.Run({"search", "** ", "--threads", "3", "--lf", "36"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("\"vkrf_f.log\": cannot be written: No space left on device"),
             std::string::npos)
       << r.err;
-  EXPECT_TRUE(fs::is_empty(cli.tmpdir()));
+  EXPECT_TRUE(fs::is_empty(cli.TmpDir()));
   // Every chain line that did reach its log is whole.
-  for (const std::string& line : RawLogLines(dir.path(), "vkrs_f.log"))
+  for (const std::string& line : RawLogLines(dir.Path(), "vkrs_f.log"))
     EXPECT_EQ(testing::CardsOfChainLine(line).size(), 36u) << testing::Utf8(line);
 }
 

@@ -61,7 +61,7 @@ TEST_P(StatsFileTest, AgreesWithTheSummaryAndTheFoldLines) {
   args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
   const testing::CliRun r = cli.Run(args);
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string json = testing::ReadFile(dir.path() / "run.json");
+  const std::string json = testing::ReadFile(dir.Path() / "run.json");
 
   const Summary s = ReadSummary(r.err);
   EXPECT_EQ(JsonCount(json, "deals"), s.deals) << json;
@@ -90,7 +90,7 @@ TEST_P(StatsFileTest, AgreesWithTheSummaryAndTheFoldLines) {
       << json;
   EXPECT_DOUBLE_EQ(std::stod(share[1]),
                    static_cast<double>(lfPass) / static_cast<double>(folds.size()));
-  EXPECT_TRUE(fs::is_empty(cli.tmpdir()));
+  EXPECT_TRUE(fs::is_empty(cli.TmpDir()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,12 +125,12 @@ TEST(StatsOptionTest, ReplacesAnOldFileWhole) {
   const testing::CliRun r = cli.Run({"search", "** ", "--steps", "2", "--threads", "1", "--print",
                                      "none", "--stats", "run.json"});
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string json = testing::ReadFile(dir.path() / "run.json");
+  const std::string json = testing::ReadFile(dir.Path() / "run.json");
   EXPECT_EQ(json.find('#'), std::string::npos);
   EXPECT_EQ(json.front(), '{');
   EXPECT_EQ(json.substr(json.size() - 2), "}\n");
   std::size_t files = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++files;
   EXPECT_EQ(files, 3u) << "the two logs written and the figures, no temporary file";
 }
 

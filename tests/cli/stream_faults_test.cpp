@@ -83,9 +83,9 @@ std::vector<std::string> Listing(const fs::path& dir) {
 std::string VariantsAlone(const std::string& task) {
   testing::ScratchWorkDir dir;
   testing::ScratchDir outputs;
-  const testing::CliRun r = Wait(StartCli({"variants", task}, outputs.path()));
+  const testing::CliRun r = Wait(StartCli({"variants", task}, outputs.Path()));
   EXPECT_EQ(r.status, 0) << r.err;
-  return testing::ReadFile(dir.path() / "variants");
+  return testing::ReadFile(dir.Path() / "variants");
 }
 
 const std::vector<std::string> kExampleSearch{
@@ -102,13 +102,13 @@ class ClosedStdoutTest : public ::testing::TestWithParam<Command> {};
 TEST_P(ClosedStdoutTest, IsAnOutputErrorAndNoFileGetsTheOutput) {
   testing::ScratchWorkDir dir;
   testing::ScratchDir outputs;
-  const testing::CliRun r = Wait(StartCli(GetParam().args, outputs.path(), [] { ::close(1); }));
+  const testing::CliRun r = Wait(StartCli(GetParam().args, outputs.Path(), [] { ::close(1); }));
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("velkor-cli: \"standard output\": cannot be written: Bad file descriptor"),
             std::string::npos)
       << r.err;
-  for (const std::string& name : Listing(dir.path())) {
-    const std::string text = testing::ReadFile(dir.path() / name);
+  for (const std::string& name : Listing(dir.Path())) {
+    const std::string text = testing::ReadFile(dir.Path() / name);
     for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
       ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << name << " holds a line of standard output";
   }
@@ -141,15 +141,15 @@ class FileSizeLimitTest : public ::testing::TestWithParam<LimitedRun> {};
 TEST_P(FileSizeLimitTest, EndsWithAnErrorAndLeavesOnlyWholeFiles) {
   testing::ScratchWorkDir dir;
   testing::ScratchDir outputs;
-  const testing::CliRun r = Wait(StartCli(GetParam().args, outputs.path(), [] {
+  const testing::CliRun r = Wait(StartCli(GetParam().args, outputs.Path(), [] {
     const rlimit small{1 << 16, 1 << 16};
     ::setrlimit(RLIMIT_FSIZE, &small);
   }));
   ASSERT_EQ(r.status, 1) << "153 is death by SIGXFSZ; " << r.err;
   EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
-  for (const std::string& name : Listing(dir.path())) {
+  for (const std::string& name : Listing(dir.Path())) {
     EXPECT_EQ(name.find("variants"), std::string::npos) << "a half-written " << name << " was left";
-    EXPECT_TRUE(WholeLines(testing::ReadFile(dir.path() / name))) << name << " ends in a torn line";
+    EXPECT_TRUE(WholeLines(testing::ReadFile(dir.Path() / name))) << name << " ends in a torn line";
   }
 }
 
@@ -173,7 +173,7 @@ TEST(SearcherStartTest, ThreadsThatCannotStartEndTheRunWithAMessage) {
   testing::ScratchDir outputs;
   const testing::CliRun r = Wait(StartCli(
       {"search", std::string(testing::kExampleChain), "--all", "--threads", "4", "--seconds", "20"},
-      outputs.path(), [] {
+      outputs.Path(), [] {
         const rlimit stack{rlim_t{1} << 30, rlim_t{1} << 30};
         const rlimit space{rlim_t{3} << 30, rlim_t{3} << 30};
         ::setrlimit(RLIMIT_STACK, &stack);
@@ -181,8 +181,8 @@ TEST(SearcherStartTest, ThreadsThatCannotStartEndTheRunWithAMessage) {
       }));
   EXPECT_EQ(r.status, 1) << "134 is an abort; " << r.err;
   EXPECT_NE(r.err.find("velkor-cli: cannot start 4 searchers: "), std::string::npos) << r.err;
-  for (const std::string& name : Listing(dir.path()))
-    EXPECT_TRUE(WholeLines(testing::ReadFile(dir.path() / name))) << name;
+  for (const std::string& name : Listing(dir.Path()))
+    EXPECT_TRUE(WholeLines(testing::ReadFile(dir.Path() / name))) << name;
 }
 
 // A log renamed away while the run goes on is created again and gets the later lines.
@@ -191,8 +191,8 @@ TEST(LogRotationTest, LogMovedAwayIsCreatedAgain) {
   testing::ScratchDir outputs;
   const Child run = StartCli({"search", std::string(testing::kExampleChain), "--all", "--print",
                               "none", "--threads", "1", "--seconds", "20"},
-                             outputs.path());
-  const fs::path log = dir.path() / "vkrs_a.log", moved = dir.path() / "vkrs_a.log.1";
+                             outputs.Path());
+  const fs::path log = dir.Path() / "vkrs_a.log", moved = dir.Path() / "vkrs_a.log.1";
   auto waitFor = [](const std::function<bool()>& done) {
     for (int k = 0; k < 300 && !done(); ++k) ::usleep(10000);
     return done();
@@ -216,8 +216,8 @@ TEST(TwoRunsTest, VariantsAtOnceLeaveOneWholeBuild) {
   testing::ScratchWorkDir dir;
   testing::ScratchDir outputs;
   for (int round = 0; round < 3; ++round) {
-    const Child first = StartCli({"variants", kBigA}, outputs.path());
-    const Child second = StartCli({"variants", kBigB}, outputs.path());
+    const Child first = StartCli({"variants", kBigA}, outputs.Path());
+    const Child second = StartCli({"variants", kBigB}, outputs.Path());
     const testing::CliRun r1 = Wait(first), r2 = Wait(second);
     // A run whose file the other one replaced before it was read back may say so; nothing else.
     for (const testing::CliRun* r : {&r1, &r2}) {
@@ -228,10 +228,10 @@ TEST(TwoRunsTest, VariantsAtOnceLeaveOneWholeBuild) {
       }
     }
     EXPECT_TRUE(r1.status == 0 || r2.status == 0) << "round " << round << ": neither build stood";
-    const std::string now = testing::ReadFile(dir.path() / "variants");
+    const std::string now = testing::ReadFile(dir.Path() / "variants");
     EXPECT_TRUE(now == a || now == b)
         << "round " << round << ": a mixed file of " << now.size() << " bytes";
-    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"variants"});
+    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"variants"});
   }
 }
 

@@ -50,11 +50,11 @@ std::vector<std::string> SmallTasks() {
 }
 
 std::string ListedFile(const std::string& task, const testing::ScratchDir& dir) {
-  Layouts listed(dir.path() / "variants");
+  Layouts listed(dir.Path() / "variants");
   SilentProgress progress;
   Random random(1);
   listed.BuildVariants(task, TablesFor(Notation::Ru), progress, random);
-  return testing::ReadFile(dir.path() / "variants");
+  return testing::ReadFile(dir.Path() / "variants");
 }
 
 void ExpectEveryLineAsListed(const std::string& task, const testing::ScratchDir& dir) {
@@ -137,7 +137,7 @@ TEST_F(UnlistedLayoutsTest, SameDrawsAsTheFile) {
   for (const std::string& task : {std::string(TB " ** " P7 " ** " KK " ** " TCH " "),
                                   std::string("** ?? ** ** ?? ?? ** "), std::string("** ")}) {
     SCOPED_TRACE(task);
-    Layouts listed(dir.path() / "variants");
+    Layouts listed(dir.Path() / "variants");
     Layouts unlisted{UnlistedLayouts{}};
     Random a(77), b(77);
     listed.BuildVariants(task, TablesFor(Notation::Ru), progress, a);
@@ -155,7 +155,7 @@ TEST_F(UnlistedLayoutsTest, SameDrawsAsTheFile) {
 
 TEST_F(UnlistedLayoutsTest, TakesTasksTooLargeToListWithoutAFile) {
   const std::string task = SeventeenGaps(true);
-  Layouts listed(dir.path() / "variants");
+  Layouts listed(dir.Path() / "variants");
   Random random(5);
   EXPECT_THROW(listed.BuildVariants(task, TablesFor(Notation::Ru), progress, random), TaskRefused);
 

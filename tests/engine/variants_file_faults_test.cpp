@@ -80,8 +80,8 @@ TEST_P(IntruderTest, IsNeitherWrittenThroughNorRemoved) {
     Build(layouts, kSmall);
     fs::remove(dir / "variants");
   }
-  in.put(dir.path());
-  const std::vector<std::string> before = Listing(dir.path());
+  in.put(dir.Path());
+  const std::vector<std::string> before = Listing(dir.Path());
   try {
     Build(layouts, kSmall);
     FAIL() << "built over " << in.name;
@@ -90,7 +90,7 @@ TEST_P(IntruderTest, IsNeitherWrittenThroughNorRemoved) {
         << e.what();
   }
   EXPECT_FALSE(layouts.VariantsReady());
-  EXPECT_EQ(Listing(dir.path()), before) << "a file was created or left behind";
+  EXPECT_EQ(Listing(dir.Path()), before) << "a file was created or left behind";
   if (in.target) {
     if (in.targetText) {
       EXPECT_EQ(testing::ReadFile(dir / in.target), in.targetText) << "written through the link";
@@ -99,7 +99,7 @@ TEST_P(IntruderTest, IsNeitherWrittenThroughNorRemoved) {
     }
   }
   layouts.RemoveFile();
-  EXPECT_EQ(Listing(dir.path()), before) << "removed at the end";
+  EXPECT_EQ(Listing(dir.Path()), before) << "removed at the end";
 }
 
 void Link(const fs::path& dir, const char* to) {
@@ -145,7 +145,7 @@ TEST_P(SwapTest, DrawRefusesAndEndSparesIt) {
   Build(layouts, kSmall);
   layouts.ReadVariant(5);
   fs::rename(dir / "variants", dir / "ours");
-  GetParam().put(dir.path());
+  GetParam().put(dir.Path());
   try {
     layouts.ReadVariant(1);
     FAIL() << "drew from a file this run did not write";
@@ -173,7 +173,7 @@ TEST_F(VariantsFaultsTest, RebuildReplacesItsOwnFileWhole) {
   Build(layouts, kSevenA);
   Build(layouts, kSmall);
   EXPECT_EQ(testing::ReadFile(dir / "variants"), BuiltAlone(kSmall));
-  EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"variants"});
+  EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"variants"});
 }
 
 TEST_F(VariantsFaultsTest, SecondInstanceTakesOverTheNameWithoutHarm) {
@@ -191,7 +191,7 @@ TEST_F(VariantsFaultsTest, SecondInstanceTakesOverTheNameWithoutHarm) {
   other.RemoveFile();
   EXPECT_EQ(testing::ReadFile(dir / "variants"), BuiltAlone(kSmall));
   layouts.RemoveFile();
-  EXPECT_TRUE(Listing(dir.path()).empty());
+  EXPECT_TRUE(Listing(dir.Path()).empty());
 }
 
 TEST_F(VariantsFaultsTest, TwoBuildsAtOnceLeaveOneWholeBuild) {
@@ -219,10 +219,10 @@ TEST_F(VariantsFaultsTest, TwoBuildsAtOnceLeaveOneWholeBuild) {
     const std::string now = testing::ReadFile(dir / "variants");
     EXPECT_TRUE(now == a || now == b)
         << "round " << round << ": a mixed file of " << now.size() << " bytes";
-    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"variants"});
+    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"variants"});
     first.RemoveFile();
     second.RemoveFile();
-    EXPECT_TRUE(Listing(dir.path()).empty()) << "round " << round;
+    EXPECT_TRUE(Listing(dir.Path()).empty()) << "round " << round;
   }
 }
 
@@ -242,7 +242,7 @@ TEST_F(VariantsFaultsTest, FileSizeLimitIsAnErrorNotADeath) {
     } catch (const IoError& e) {
       code = std::string(e.what()).find("File too large") == std::string::npos ? 3 : 0;
     }
-    if (code == 0 && !Listing(dir.path()).empty()) code = 4;  // a half-written file remains
+    if (code == 0 && !Listing(dir.Path()).empty()) code = 4;  // a half-written file remains
     std::_Exit(code);
   }
   int status = 0;

@@ -132,7 +132,7 @@ TEST(CalculatorTest, SharedLayoutsAreTheBuildersOwn) {
   // Searching with them neither builds nor writes a file.
   for (int k = 0; k < 3; ++k) second.Step();
   EXPECT_EQ(taken.LayoutCount(), built.LayoutCount());
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "variants"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "variants"));
   EXPECT_EQ(second.SearchState().AllTriedCount(), first.SearchState().AllTriedCount())
       << "the run's tally is shared";
 }
@@ -215,7 +215,7 @@ class CloseTest : public ::testing::TestWithParam<Closing> {};
 
 TEST_P(CloseTest, CloseRemovesOnlyTheFileItWrote) {
   testing::ScratchWorkDir dir;
-  const std::filesystem::path file = dir.path() / "variants";
+  const std::filesystem::path file = dir.Path() / "variants";
   FakeFrontEnd fe;
   fe.texts[Setting::Edit1] = kOneCard;
   Calculator builder(fe, 1, "variants"), taker(fe, 2, "variants");
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Owners, CloseTest,
 
 TEST(CalculatorTest, CloseWithoutABuildLeavesAUsersFile) {
   testing::ScratchWorkDir dir;
-  const std::filesystem::path file = dir.path() / "variants";
+  const std::filesystem::path file = dir.Path() / "variants";
   testing::WriteFile(file, "my notes\r\n");
   FakeFrontEnd fe;
   Calculator calculator(fe, 1);

@@ -60,7 +60,7 @@ TEST_P(TrialTest, DealsRealStepsToTheEndAndWritesNothing) {
   EXPECT_GT(run.seconds, 0);
   EXPECT_TRUE(std::isfinite(run.Rate()));
   EXPECT_GT(run.Rate(), 0);
-  EXPECT_TRUE(Empty(dir.path())) << "no log, no variants file";
+  EXPECT_TRUE(Empty(dir.Path())) << "no log, no variants file";
 }
 
 TEST_P(TrialTest, ASpentBudgetStillDealsOneWholeStep) {

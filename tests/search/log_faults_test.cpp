@@ -52,12 +52,12 @@ TEST_P(LogFaultTest, EndsTheStepAndKeepsEveryEarlierLine) {
   search.SearchStep();
 
   std::map<std::string, std::string> before;
-  for (const char* log : kLogs) before[log] = testing::ReadFile(dir.path() / log);
-  fs::rename(dir.path() / fault.log, dir.path() / "kept");
+  for (const char* log : kLogs) before[log] = testing::ReadFile(dir.Path() / log);
+  fs::rename(dir.Path() / fault.log, dir.Path() / "kept");
   if (fault.atOpening) {
-    fs::create_directory(dir.path() / fault.log);
+    fs::create_directory(dir.Path() / fault.log);
   } else {
-    fs::create_symlink("/dev/full", dir.path() / fault.log);
+    fs::create_symlink("/dev/full", dir.Path() / fault.log);
   }
 
   const int descriptors = testing::OpenDescriptorCount();
@@ -76,16 +76,16 @@ TEST_P(LogFaultTest, EndsTheStepAndKeepsEveryEarlierLine) {
   EXPECT_EQ(testing::OpenDescriptorCount(), descriptors) << "a log was left open";
   for (const char* log : kLogs) {
     if (std::string(log) == fault.log) continue;
-    const std::string now = testing::ReadFile(dir.path() / log);
+    const std::string now = testing::ReadFile(dir.Path() / log);
     EXPECT_EQ(now.rfind(before[log], 0), 0u) << log << " lost a line";
     EXPECT_TRUE(WholeLines(now)) << log;
   }
 
   // The cause gone, the next step appends to the log as it was.
-  fs::remove(dir.path() / fault.log);
-  fs::rename(dir.path() / "kept", dir.path() / fault.log);
+  fs::remove(dir.Path() / fault.log);
+  fs::rename(dir.Path() / "kept", dir.Path() / fault.log);
   search.SearchStep();
-  const std::string after = testing::ReadFile(dir.path() / fault.log);
+  const std::string after = testing::ReadFile(dir.Path() / fault.log);
   EXPECT_EQ(after.rfind(before[fault.log], 0), 0u);
   EXPECT_GT(after.size(), before[fault.log].size());
   EXPECT_TRUE(WholeLines(after));

@@ -93,7 +93,7 @@ TEST(ShortWriteTest, FileSizeLimitInsideALineCutsItBack) {
   {
     // vkrs_a.log is written first; ten bytes of its next line fit.
     const FileSizeLimit limit(before.at("vkrs_a.log").size() + 10);
-    ASSERT_TRUE(limit.ok());
+    ASSERT_TRUE(limit.Ok());
     try {
       s.search.SearchStep();
       FAIL() << "the write did not fail";
@@ -114,17 +114,17 @@ TEST(ShortWriteTest, FileSizeLimitInsideALineCutsItBack) {
 class SmallTmpfs {
  public:
   SmallTmpfs() {
-    ok_ = ::mount("tmpfs", dir_.path().c_str(), "tmpfs", 0, "size=64k") == 0;
-    if (ok_) previous_ = fs::current_path(), fs::current_path(dir_.path());
+    ok_ = ::mount("tmpfs", dir_.Path().c_str(), "tmpfs", 0, "size=64k") == 0;
+    if (ok_) previous_ = fs::current_path(), fs::current_path(dir_.Path());
   }
   ~SmallTmpfs() {
     if (!ok_) return;
     fs::current_path(previous_);
-    ::umount(dir_.path().c_str());
+    ::umount(dir_.Path().c_str());
   }
   SmallTmpfs(const SmallTmpfs&) = delete;
   SmallTmpfs& operator=(const SmallTmpfs&) = delete;
-  bool ok() const { return ok_; }
+  bool Ok() const { return ok_; }
   void Fill() const {
     std::ofstream filler("filler", std::ios::binary);
     const std::string block(512, 'x');
@@ -141,7 +141,7 @@ class SmallTmpfs {
 
 TEST(ShortWriteTest, FullDiskInsideALineCutsItBack) {
   const SmallTmpfs disk;
-  if (!disk.ok()) GTEST_SKIP() << "no tmpfs can be mounted here (not root, or no right to mount)";
+  if (!disk.Ok()) GTEST_SKIP() << "no tmpfs can be mounted here (not root, or no right to mount)";
   LoggingSearch s;
   s.search.SearchStep();
   disk.Fill();

@@ -23,8 +23,8 @@ class SearchStepTest : public ::testing::Test {
     engine.TaskLayouts().Invalidate();
     fe.texts[Setting::Edit1] = std::move(task);
   }
-  std::string Log(const char* name) const { return ReadFile(dir.path() / name); }
-  bool LogExists(const char* name) const { return std::filesystem::exists(dir.path() / name); }
+  std::string Log(const char* name) const { return ReadFile(dir.Path() / name); }
+  bool LogExists(const char* name) const { return std::filesystem::exists(dir.Path() / name); }
   const std::string& Caption3() { return fe.captions[Caption::GroupBox3]; }
 
   testing::ScratchWorkDir dir;
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Notations, NotationStepTest, ::testing::Values(Notation
                          [](const auto& p) { return p.param == Notation::Ru ? "Ru" : "En"; });
 
 TEST_F(SearchStepTest, LogsAreAppendedAcrossStepsAndKeepWhatTheyHeld) {
-  testing::WriteFile(dir.path() / "vkrs_a.log", "earlier line\r\n");
+  testing::WriteFile(dir.Path() / "vkrs_a.log", "earlier line\r\n");
   UseTask(std::string(testing::kExampleChain), Notation::En);
   fe.texts[Setting::ComboBox1] = "9";
   fe.ticks[Check::CheckBox1] = true;
@@ -237,7 +237,7 @@ TEST_F(SearchStepTest, IncompleteTaskDoesNothing) {
     EXPECT_FALSE(search.StepBusy());
     EXPECT_EQ(search.TriedCount(), 0);
     EXPECT_TRUE(fe.captions.empty());
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no log, no variants";
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << "no log, no variants";
   }
 }
 

@@ -58,12 +58,12 @@ class FakeFrontEnd : public PlainFrontEnd {
 class ScratchWorkDir {
  public:
   ScratchWorkDir() : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir_.path());
+    std::filesystem::current_path(dir_.Path());
   }
   ~ScratchWorkDir() { std::filesystem::current_path(previous_); }
   ScratchWorkDir(const ScratchWorkDir&) = delete;
   ScratchWorkDir& operator=(const ScratchWorkDir&) = delete;
-  const std::filesystem::path& path() const { return dir_.path(); }
+  const std::filesystem::path& Path() const { return dir_.Path(); }
 
  private:
   ScratchDir dir_;

@@ -65,10 +65,10 @@ TEST_P(StepErrorTest, EndsTheStepCleanlyAndTheNextStepWorks) {
 }
 
 void MakeDirectory(Fixture& f, const char* name) {
-  fs::create_directory(f.dir.path() / name);
+  fs::create_directory(f.dir.Path() / name);
 }
 void RemoveDirectory(Fixture& f, const char* name) {
-  fs::remove(f.dir.path() / name);
+  fs::remove(f.dir.Path() / name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,9 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"LogCannotBeWritten",
                   [](Fixture& f) {
                     f.fe.ticks[Check::CheckBox1] = true;
-                    fs::create_symlink("/dev/full", f.dir.path() / "vkrf_a.log");
+                    fs::create_symlink("/dev/full", f.dir.Path() / "vkrf_a.log");
                   },
-                  [](Fixture& f) { fs::remove(f.dir.path() / "vkrf_a.log"); },
+                  [](Fixture& f) { fs::remove(f.dir.Path() / "vkrf_a.log"); },
                   "\"vkrf_a.log\": cannot be written: No space left on device", false},
         ErrorCase{"VariantsIsADirectory",
                   [](Fixture& f) {
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Fixture& f) {
                     f.fe.texts[Setting::Edit1] = "** ";
                     f.search.SearchStep();
-                    fs::remove(f.dir.path() / "variants");
+                    fs::remove(f.dir.Path() / "variants");
                     f.fe.texts[Setting::ComboBox8] = "Many";
                   },
                   [](Fixture& f) {
@@ -140,14 +140,14 @@ TEST(StepErrorTest, LinesWrittenBeforeAWriteErrorStayWhole) {
   Fixture f;
   f.fe.ticks[Check::CheckBox1] = true;
   f.search.SearchStep();
-  fs::remove(f.dir.path() / "vkrf_f.log");
-  fs::create_symlink("/dev/full", f.dir.path() / "vkrf_f.log");
+  fs::remove(f.dir.Path() / "vkrf_f.log");
+  fs::create_symlink("/dev/full", f.dir.Path() / "vkrf_f.log");
   f.fe.texts[Setting::ComboBox1] = "9";
   EXPECT_THROW(f.search.SearchStep(), IoError);
   const std::string chain = std::string(testing::kExampleChainLine).substr(3);
-  EXPECT_EQ(testing::ReadFile(f.dir.path() / "vkrs_a.log"),
+  EXPECT_EQ(testing::ReadFile(f.dir.Path() / "vkrs_a.log"),
             "1. " + chain + "\r\n2. " + chain + "\r\n");
-  EXPECT_EQ(testing::ReadFile(f.dir.path() / "vkrs_f.log"), "2. " + chain + "\r\n");
+  EXPECT_EQ(testing::ReadFile(f.dir.Path() / "vkrs_f.log"), "2. " + chain + "\r\n");
 }
 
 // The L(F) test fails first, so the EFL and power-transit texts are never read as numbers...

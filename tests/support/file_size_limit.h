@@ -23,7 +23,7 @@ class FileSizeLimit {
   }
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  bool ok() const { return ok_; }
+  bool Ok() const { return ok_; }
 
  private:
   rlimit previous_{};

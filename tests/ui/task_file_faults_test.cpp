@@ -124,7 +124,7 @@ void TaskFileFaultsTest::failedLastWriteKeepsTheOldFile() {
       velkor::WriteTaskFile(path, task);
     } else {
       const FileSizeLimit limit(task.size());
-      QVERIFY(limit.ok());
+      QVERIFY(limit.Ok());
       velkor::WriteTaskFile(path, task);
     }
     QFAIL("the save reported success");
