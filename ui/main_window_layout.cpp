@@ -33,8 +33,6 @@ constexpr int kComboHeight = 21;
 constexpr int kSplitterWidth = 3;
 constexpr int kGroupBox3Height = 84;
 constexpr int kGroupBox5Width = 290;
-// In Run mode the results panel is painted at this pace rather than after every step.
-constexpr int kResultsRefreshMs = 50;
 
 template <typename T>
 T* Make(QWidget* parent, const char* name) {
@@ -325,8 +323,7 @@ void TForm1::createResults() {
   // of a whole millisecond after each step would leave the search idle most of the time.
   Timer1 = Make<QTimer>(this, "Timer1");
   Timer1->setInterval(0);
-  resultsRefresh_ = new QTimer(this);
-  resultsRefresh_->setInterval(kResultsRefreshMs);
+  resultsRefresh_ = Make<QTimer>(this, "ResultsRefresh");  // its pace is set in Run mode
 }
 
 void TForm1::BuildPalette(bool create) {

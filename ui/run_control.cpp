@@ -2,10 +2,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <algorithm>
 
 #include "engine/task_text.h"
 #include "ui/controls.h"
@@ -13,6 +15,16 @@
 #include "ui/main_window.h"
 
 namespace velkor {
+namespace {
+
+// In Run mode the results panel is painted at this pace rather than after every step, and less
+// often where a repaint takes longer (a large window, a slow machine): painting then takes at most
+// about 1/kPaintShare of the time, and the lists still move at least twice a second.
+constexpr int kFastestRefreshMs = 50;
+constexpr int kSlowestRefreshMs = 500;
+constexpr int kPaintShare = 40;
+
+}  // namespace
 
 std::array<QWidget*, kLockedControlCount> TForm1::LockedControls() const {
   return {Button1,   Button2,   Button3,   Button4,   Button5,   Button6,   Button7,
@@ -85,7 +97,7 @@ void TForm1::Button5Click() {
     stopKey_->setEnabled(true);
     // Painting every step's lines and counts would cost more than the step itself.
     Panel2->setUpdatesEnabled(false);
-    resultsRefresh_->start();
+    resultsRefresh_->start(kFastestRefreshMs);
     Timer1->start();  // ticks only in Run mode, so an idle window costs no processor time
   } else {
     StopRunning();
@@ -107,9 +119,14 @@ void TForm1::StopRunning() {
 
 void TForm1::RefreshResults() {
   if (frontEnd_.TakeDeferredCaptions()) RefreshCaptions();
+  QElapsedTimer painting;
+  painting.start();
   Panel2->setUpdatesEnabled(true);
   Panel2->repaint();
   Panel2->setUpdatesEnabled(false);
+  const qint64 paused = painting.nsecsElapsed() * kPaintShare / 1000000;  // ms
+  resultsRefresh_->setInterval(
+      static_cast<int>(std::clamp<qint64>(paused, kFastestRefreshMs, kSlowestRefreshMs)));
 }
 
 void TForm1::Timer1Timer() {

@@ -8,6 +8,8 @@
 #include <QStringDecoder>
 #include <QTimer>
 #include <QtTest>
+#include <chrono>
+#include <thread>
 
 #include "tests/ui/window_fixture.h"
 #include "ui/controls.h"
@@ -91,6 +93,22 @@ struct CaptionsAtPaint : QObject {
   int paints = 0, behind = 0;
 };
 
+// Makes every painting of a widget take at least `delay`.
+struct SlowPaint : QObject {
+  SlowPaint(QWidget* widget, std::chrono::milliseconds delay) : delay_(delay) {
+    widget->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+      std::this_thread::sleep_for(delay_);
+    }
+    return false;
+  }
+  std::chrono::milliseconds delay_;
+  int paints = 0;
+};
+
 }  // namespace
 
 class RunControlTest : public QObject {
@@ -103,6 +121,7 @@ class RunControlTest : public QObject {
   void runRoundTrip();
   void runIgnoredForAnIncompleteTask();
   void captionsExactWheneverPainted();
+  void slowPaintingPutsTheRefreshOff();
   void errors_data();
   void errors();
   void closeRemovesOnlyTheScratchFileOfThisRun();
@@ -202,12 +221,30 @@ void RunControlTest::captionsExactWheneverPainted() {
   QTest::mouseClick(run, Qt::LeftButton);
   QVERIFY(w->Running());
   // Each refresh paints the three boxes; steps run in between.
-  QTRY_VERIFY(seen.paints >= 9 && w->SearchState().FoundCount() >= 20);
+  QTRY_VERIFY(seen.paints >= 6 && w->SearchState().FoundCount() >= 20);
   QTest::mouseClick(run, Qt::LeftButton);
   QVERIFY(!w->Running());
   QCOMPARE(seen.behind, 0);
   QVERIFY(CaptionsExact(w));
   QVERIFY(w->SearchState().TriedCount() > 0);
+}
+
+void RunControlTest::slowPaintingPutsTheRefreshOff() {
+  Window w;
+  ClickPalette(*w.form, {U("**")});
+  auto* run = Control<QPushButton>(w, "Button5");
+  auto* refresh = Control<QTimer>(w, "ResultsRefresh");
+  SlowPaint slow(Control<ResultListBox>(w, "ListBox1")->viewport(), std::chrono::milliseconds(15));
+  for (int round = 0; round < 2; ++round) {
+    QTest::mouseClick(run, Qt::LeftButton);
+    QVERIFY(refresh->isActive());
+    QCOMPARE(refresh->interval(), 50);  // each Run starts at the fastest pace
+    const int before = slow.paints;
+    // A repaint of 15 ms or more would take more than its share at 50 ms: the next waits longest.
+    QTRY_VERIFY(slow.paints > before && refresh->interval() == 500);
+    QTest::mouseClick(run, Qt::LeftButton);
+    QVERIFY(!refresh->isActive());
+  }
 }
 
 void RunControlTest::errors_data() {
