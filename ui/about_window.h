@@ -31,6 +31,10 @@ class TForm3 : public QDialog {
   bool FitsAt(double f);
   double Scale() const { return scale_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
   void Button1Click();
   void Label3Click();
 
@@ -42,11 +46,6 @@ class TForm3 : public QDialog {
   QLabel* Label3;
   QLabel* Label5;
   QPushButton* Button1;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   std::function<void(const QString&)> linkHandler_;
   double scale_ = 1.0;
 };

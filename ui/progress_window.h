@@ -38,10 +38,9 @@ class TForm2 : public QWidget, public Progress {
   bool FitsAt(double f);
   double Scale() const { return scale_; }
 
+ private:
   QFrame* Panel1;
   QProgressBar* ProgressBar1;
-
- private:
   Placement* form_;
   Placement* panel_;
   double scale_ = 1.0;

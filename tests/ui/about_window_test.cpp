@@ -11,9 +11,11 @@
 #include <QTimer>
 
 #include "engine/version.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/scale.h"
 
 using velkor::TForm3;
+using velkor::testing::Control;
 
 class AboutWindowTest : public QObject {
   Q_OBJECT
@@ -85,6 +87,8 @@ void AboutWindowTest::places() {
 
 void AboutWindowTest::fixedSizeDialog() {
   TForm3 form;
+  auto* image1 = Control<QLabel>(form, "Image1");
+  auto* panel1 = Control<QFrame>(form, "Panel1");
   QVERIFY(form.Scale() >= 1.0);
   const QSize size = velkor::Scaled(QSize(417, 152), form.Scale());
   QCOMPARE(form.size(), size);
@@ -92,16 +96,18 @@ void AboutWindowTest::fixedSizeDialog() {
   QCOMPARE(form.maximumSize(), size);
   QVERIFY(!(form.windowFlags() & Qt::WindowMinimizeButtonHint));
   QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
-  QCOMPARE(form.Panel1->frameShape(), QFrame::Panel);
-  QCOMPARE(form.Panel1->frameShadow(), QFrame::Sunken);
-  QCOMPARE(form.Image1->parentWidget(), form.Panel1);
-  QCOMPARE(form.Image1->geometry(), velkor::Scaled(QRect(1, 1, 174, 120), form.Scale()));
+  QCOMPARE(panel1->frameShape(), QFrame::Panel);
+  QCOMPARE(panel1->frameShadow(), QFrame::Sunken);
+  QCOMPARE(image1->parentWidget(), panel1);
+  QCOMPARE(image1->geometry(), velkor::Scaled(QRect(1, 1, 174, 120), form.Scale()));
 }
 
 void AboutWindowTest::labelsFitTheWindow() {
   TForm3 form;
   const QRect client = form.rect();
-  for (QLabel* label : {form.Label1, form.Label2, form.Label3, form.Label4, form.Label5}) {
+  for (QLabel* label : {Control<QLabel>(form, "Label1"), Control<QLabel>(form, "Label2"),
+                        Control<QLabel>(form, "Label3"), Control<QLabel>(form, "Label4"),
+                        Control<QLabel>(form, "Label5")}) {
     const int needed = label->fontMetrics().horizontalAdvance(label->text());
     QVERIFY2(label->width() >= needed, qPrintable(label->objectName()));
     QVERIFY2(client.contains(label->geometry()), qPrintable(label->objectName()));
@@ -111,12 +117,14 @@ void AboutWindowTest::labelsFitTheWindow() {
 void AboutWindowTest::titleFont() {
   // The desktop's font, the title as much larger as designed (19 against 11 pixels) and bold.
   TForm3 form;
+  auto* label1 = Control<QLabel>(form, "Label1");
+  auto* label2 = Control<QLabel>(form, "Label2");
   const QFont desktop = QApplication::font();
-  QCOMPARE(form.Label2->font().family(), desktop.family());
-  QCOMPARE(form.Label2->font().pointSizeF(), desktop.pointSizeF());
-  QVERIFY(!form.Label2->font().bold());
-  QVERIFY(form.Label1->font().bold());
-  QCOMPARE(form.Label1->font().pointSizeF(), desktop.pointSizeF() * 19 / 11);
+  QCOMPARE(label2->font().family(), desktop.family());
+  QCOMPARE(label2->font().pointSizeF(), desktop.pointSizeF());
+  QVERIFY(!label2->font().bold());
+  QVERIFY(label1->font().bold());
+  QCOMPARE(label1->font().pointSizeF(), desktop.pointSizeF() * 19 / 11);
   // A larger desktop font makes a larger window that still shows every text whole.
   QFont large = desktop;
   large.setPointSize(desktop.pointSize() * 2);
@@ -124,7 +132,8 @@ void AboutWindowTest::titleFont() {
   TForm3 larger;
   QApplication::setFont(desktop);
   QVERIFY(larger.Scale() > form.Scale());
-  for (QLabel* label : {larger.Label1, larger.Label3, larger.Label4, larger.Label5})
+  for (QLabel* label : {Control<QLabel>(larger, "Label1"), Control<QLabel>(larger, "Label3"),
+                        Control<QLabel>(larger, "Label4"), Control<QLabel>(larger, "Label5")})
     QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width() &&
                  larger.rect().contains(label->geometry()),
              qPrintable(label->objectName()));
@@ -132,7 +141,7 @@ void AboutWindowTest::titleFont() {
 
 void AboutWindowTest::pictureIsDrawn() {
   TForm3 form;
-  const QImage image = form.Image1->pixmap().toImage();
+  const QImage image = Control<QLabel>(form, "Image1")->pixmap().toImage();
   QCOMPARE(image.size(), QSize(174, 120));
   // Cloth, card faces and red and black ink: far more than a filled rectangle.
   QSet<QRgb> colours;
@@ -151,23 +160,25 @@ void AboutWindowTest::pictureIsDrawn() {
 
 void AboutWindowTest::linkLooksLikeALink() {
   TForm3 form;
-  QVERIFY(form.Label3->font().underline());
-  QCOMPARE(form.Label3->palette().color(QPalette::WindowText), QColor(Qt::blue));
-  QCOMPARE(form.Label3->cursor().shape(), Qt::PointingHandCursor);
-  QCOMPARE(form.Label3->toolTip(), QString::fromLatin1(velkor::kAboutLinkAddress));
-  QVERIFY(!form.Label3->text().isEmpty());
+  auto* label3 = Control<QLabel>(form, "Label3");
+  QVERIFY(label3->font().underline());
+  QCOMPARE(label3->palette().color(QPalette::WindowText), QColor(Qt::blue));
+  QCOMPARE(label3->cursor().shape(), Qt::PointingHandCursor);
+  QCOMPARE(label3->toolTip(), QString::fromLatin1(velkor::kAboutLinkAddress));
+  QVERIFY(!label3->text().isEmpty());
 }
 
 void AboutWindowTest::linkClickHandsTheAddress() {
   TForm3 form;
+  auto* label3 = Control<QLabel>(form, "Label3");
   QStringList opened;
   form.SetLinkHandler([&opened](const QString& address) { opened << address; });
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
-  QTest::mouseClick(form.Label2, Qt::LeftButton);  // not the link
-  QTest::mouseClick(form.Label3, Qt::RightButton);
+  QTest::mouseClick(Control<QLabel>(form, "Label2"), Qt::LeftButton);  // not the link
+  QTest::mouseClick(label3, Qt::RightButton);
   QCOMPARE(opened.size(), 0);
-  QTest::mouseClick(form.Label3, Qt::LeftButton);
+  QTest::mouseClick(label3, Qt::LeftButton);
   QCOMPARE(opened, QStringList{QStringLiteral("file:///usr/share/doc/velkor/README.md")});
   QVERIFY(form.isVisible());
 }
@@ -176,7 +187,7 @@ void AboutWindowTest::linkClickWithoutHandlerDoesNothing() {
   TForm3 form;
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
-  QTest::mouseClick(form.Label3, Qt::LeftButton);
+  QTest::mouseClick(Control<QLabel>(form, "Label3"), Qt::LeftButton);
   QVERIFY(form.isVisible());
 }
 
@@ -186,7 +197,7 @@ void AboutWindowTest::okClosesAndTheWindowStays() {
     form.open();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QSignalSpy finished(&form, &QDialog::finished);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
     QVERIFY(!form.isVisible());
     QCOMPARE(finished.size(), 1);
     QCOMPARE(form.result(), int(QDialog::Accepted));
@@ -196,7 +207,7 @@ void AboutWindowTest::okClosesAndTheWindowStays() {
 void AboutWindowTest::okEndsTheModalLoop() {
   TForm3 form;
   QTimer::singleShot(0, &form, [&form] {
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
     if (form.isVisible()) form.done(-1);  // fail rather than hang
   });
   QCOMPARE(form.exec(), int(QDialog::Accepted));

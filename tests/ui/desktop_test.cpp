@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QTextBrowser>
 #include <QtTest>
 #include <csignal>
@@ -77,8 +78,8 @@ void DesktopTest::iconAndDesktopId() {
 void DesktopTest::groupBoxesNameThemselves() {
   Window w;
   ClickPalette(*w.form, {U("**")});
-  QTest::mouseClick(Control<QPushButton>(w, "Button2"),
-                    Qt::LeftButton);  // captions change with the counts
+  // Captions change with the counts.
+  QTest::mouseClick(Control<QPushButton>(w, "Button2"), Qt::LeftButton);
   for (QGroupBox* box : w->findChildren<QGroupBox*>()) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
     QVERIFY(a != nullptr);
@@ -90,11 +91,14 @@ void DesktopTest::groupBoxesNameThemselves() {
 void DesktopTest::aboutLinkWithoutBrowserShowsTheReadme() {
   Window w;
   auto* form3 = Control<TForm3>(w, "Form3");
-  form3->Label3Click();  // a browser takes it
+  form3->show();  // as "Help" shows it
+  QVERIFY(QTest::qWaitForWindowExposed(form3));
+  auto* link = Control<QLabel>(*form3, "Label3");
+  QTest::mouseClick(link, Qt::LeftButton);  // a browser takes it
   QCOMPARE(w.dialogs.urls.size(), 1);
   QVERIFY(w->findChild<QTextBrowser*>(QStringLiteral("Readme")) == nullptr);
   w.dialogs.urlOpens = false;
-  form3->Label3Click();
+  QTest::mouseClick(link, Qt::LeftButton);
   auto* readme = w->findChild<QTextBrowser*>(QStringLiteral("Readme"));
   QVERIFY(readme != nullptr);
   QVERIFY(readme->isVisible());

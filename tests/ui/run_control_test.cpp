@@ -357,15 +357,15 @@ void RunControlTest::progressWindowFillsDuringTheBuild() {
   QCOMPARE(form2->size(), Scaled(QSize(288, 22), w->Scale()));
   ClickPalette(*w.form, {U("**"), U("Тб"), U("**")});  // 36 layouts, block 1 moves 35 times
   DuringStep during(*w.form);
+  QProgressBar* bar = Control<QProgressBar>(*form2, "ProgressBar1");
   QList<int> values;
-  const auto spy = connect(form2->ProgressBar1, &QProgressBar::valueChanged, w.form.get(),
-                           [&](int v) { values << v; });
+  const auto spy =
+      connect(bar, &QProgressBar::valueChanged, w.form.get(), [&](int v) { values << v; });
   QTest::mouseClick(button2, Qt::LeftButton);
   disconnect(spy);
   QVERIFY(during.seen);
   QVERIFY(!form2->isVisible());
   // The share of the layouts written, line by line here, full with the last one.
-  QProgressBar* bar = form2->ProgressBar1;
   QCOMPARE(values.size(), 1 + 35 + 1);  // the start, each move of block 1, the end
   QCOMPARE(values.first(), 0);
   for (qsizetype k = 1; k <= 35; ++k) QCOMPARE(values[k], int(double(k) / 36 * bar->maximum()));

@@ -288,7 +288,7 @@ void SettingsTest::helpAndLink() {
   Window w;
   QTest::mouseClick(Control<QPushButton>(w, "Button8"), Qt::LeftButton);
   QCOMPARE(w.dialogs.modals, 1);
-  QTest::mouseClick(Control<TForm3>(w, "Form3")->Label3, Qt::LeftButton);
+  QTest::mouseClick(Control<QLabel>(*Control<TForm3>(w, "Form3"), "Label3"), Qt::LeftButton);
   QCOMPARE(w.dialogs.urls, QList<QUrl>{QUrl(QString::fromLatin1(kAboutLinkAddress))});
 }
 

@@ -214,7 +214,7 @@ void WindowFitTest::everyTextFits() {
   QCOMPARE(form3->Scale(), f);
   QCOMPARE(CutTexts(form3), QStringList());
   QCOMPARE(Overlaps(form3), QStringList());
-  QProgressBar* bar = form2->ProgressBar1;
+  QProgressBar* bar = Control<QProgressBar>(*form2, "ProgressBar1");
   bar->setRange(0, 1);
   bar->setValue(1);
   QVERIFY(bar->fontMetrics().horizontalAdvance(bar->text()) < bar->width());
