@@ -37,6 +37,11 @@ class Calculator {
   // The task changed: the next step builds its layouts anew, even if the text came back to what
   // it was, and the statistics start again.
   void TaskChanged();
+  // "RV:" (a layout kept for the run or drawn every step) or "GM:" changed: the statistics start
+  // again. The step reads the new text itself, at its moment of use.
+  void ScopeChanged() { search_.Stats().ResetAll(); }
+  // A filter setting changed: the passed counts start again, the rest stays.
+  void FiltersChanged() { search_.Stats().FiltersChanged(); }
 
   // A random step; "RV:" (a layout per step or one kept) is read by it from the front end.
   void Step() { search_.SearchStep(); }

@@ -102,12 +102,10 @@ void TForm1::ConnectHandlers() {
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
   // A new test makes the passed counts mean something else; a new "GM:" or "RV:" everything.
   for (QComboBox* filter : {ComboBox1, ComboBox3, ComboBox4, ComboBox5, ComboBox6})
-    connect(filter, &QComboBox::currentTextChanged, this,
-            [this] { calculator_.Stats().FiltersChanged(); });
+    connect(filter, &QComboBox::currentTextChanged, this, [this] { calculator_.FiltersChanged(); });
   connect(ComboBox7, &QComboBox::currentTextChanged, this, &TForm1::RestartFull);
   for (QComboBox* scope : {ComboBox7, ComboBox8})
-    connect(scope, &QComboBox::currentTextChanged, this,
-            [this] { calculator_.Stats().ResetAll(); });
+    connect(scope, &QComboBox::currentTextChanged, this, [this] { calculator_.ScopeChanged(); });
   connect(resultsRefresh_, &QTimer::timeout, this, &TForm1::RefreshResults);
   connect(ListBox1, &ResultListBox::MouseReleased, this,
           [this](Qt::MouseButton b, const QPoint& p) { ListBox1MouseUp(b, p.x(), p.y()); });

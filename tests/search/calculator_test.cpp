@@ -137,35 +137,46 @@ TEST(CalculatorTest, SharedLayoutsAreTheBuildersOwn) {
       << "the run's tally is shared";
 }
 
+// What of the statistics a change leaves.
+enum class Kept { Nothing, DealsOnly, Everything };
+
 struct StatisticsChange {
   const char* name;
   std::function<void(Calculator&)> change;
-  bool kept;
+  Kept kept;
 };
 
 class StatisticsChangeTest : public ::testing::TestWithParam<StatisticsChange> {};
 
-TEST_P(StatisticsChangeTest, TaskAndNotationStartTheStatisticsAgain) {
+TEST_P(StatisticsChangeTest, ChangesStartTheirShareOfTheStatisticsAgain) {
   testing::ScratchWorkDir dir;
   FakeFrontEnd fe;
   fe.texts[Setting::Edit1] = kOneCard;
   Calculator calculator(fe, 3);
   for (int k = 0; k < 3; ++k) calculator.Step();
-  const std::uint64_t deals = calculator.Stats().Snapshot().counts.deals;
-  ASSERT_GT(deals, 0u);
+  const StatCounts before = calculator.Stats().Snapshot().counts;
+  ASSERT_GT(before.deals, 0u);
+  ASSERT_GT(before.filterDeals, 0u);
   GetParam().change(calculator);
-  EXPECT_EQ(calculator.Stats().Snapshot().counts.deals, GetParam().kept ? deals : 0u);
+  const StatCounts after = calculator.Stats().Snapshot().counts;
+  const Kept kept = GetParam().kept;
+  EXPECT_EQ(after.deals, kept == Kept::Nothing ? 0u : before.deals);
+  EXPECT_EQ(after.filterDeals, kept == Kept::Everything ? before.filterDeals : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, StatisticsChangeTest,
     ::testing::Values(
-        StatisticsChange{"TaskChanged", [](Calculator& c) { c.TaskChanged(); }, false},
+        StatisticsChange{"TaskChanged", [](Calculator& c) { c.TaskChanged(); }, Kept::Nothing},
         StatisticsChange{"OtherNotation", [](Calculator& c) { c.SetNotation(Notation::En); },
-                         false},
-        StatisticsChange{"SameNotation", [](Calculator& c) { c.SetNotation(Notation::Ru); }, false},
-        StatisticsChange{"ClearResults", [](Calculator& c) { c.ClearResults(); }, true},
-        StatisticsChange{"Seed", [](Calculator& c) { c.Seed(9); }, true}),
+                         Kept::Nothing},
+        StatisticsChange{"SameNotation", [](Calculator& c) { c.SetNotation(Notation::Ru); },
+                         Kept::Nothing},
+        StatisticsChange{"ScopeChanged", [](Calculator& c) { c.ScopeChanged(); }, Kept::Nothing},
+        StatisticsChange{"FiltersChanged", [](Calculator& c) { c.FiltersChanged(); },
+                         Kept::DealsOnly},
+        StatisticsChange{"ClearResults", [](Calculator& c) { c.ClearResults(); }, Kept::Everything},
+        StatisticsChange{"Seed", [](Calculator& c) { c.Seed(9); }, Kept::Everything}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CalculatorTest, NotationSwitchesTheTables) {
