@@ -139,6 +139,11 @@ FitPattern::FitPattern(const TaskAnalysis& a, const NotationTables& t) {
       admitted[uk] = card == kNoCard ? 0 : Bit(card);
     }
     for (CardMask m = admitted[uk]; m; m &= m - 1) admits_[std::countr_zero(m)] |= 1ull << k;
+    if (kind[uk] == 0) gapCards_ &= ~admitted[uk];
+  }
+  for (int k = 0; k < rows_; ++k) {
+    const auto uk = static_cast<std::size_t>(k);
+    rowCards_[uk] = kind[uk] == 0 ? admitted[uk] : admitted[uk] & gapCards_;
   }
   auto block = [&](int k) { return a.TaskCards[static_cast<std::size_t>(k)].block; };
   for (int j = 0; j <= rows_; ++j) {
@@ -147,6 +152,11 @@ FitPattern::FitPattern(const TaskAnalysis& a, const NotationTables& t) {
                      : j == rows_ ? a.GapCount > block(rows_ - 1)
                                   : block(j) > block(j - 1);
     if (gap) gapMask_ |= 1ull << j;
+  }
+  for (int j = rows_; j >= 0; --j) {
+    const bool fixedNext =
+        j == rows_ || (kind[static_cast<std::size_t>(j)] == 0 && ((forcedMask_ >> (j + 1)) & 1));
+    if (fixedNext && !((gapMask_ >> j) & 1)) forcedMask_ |= 1ull << j;
   }
 
   suffix_.resize(static_cast<std::size_t>(rows_) + 1);
@@ -198,13 +208,14 @@ bool FitPattern::Serves(const Suffix& x, CardMask left, int n) const {
   return true;
 }
 
-bool FitPattern::CanComplete(std::uint64_t states, CardMask left) const {
+std::uint64_t FitPattern::Completable(std::uint64_t states, CardMask left) const {
   const int n = Count(left);
-  for (; states; states &= states - 1) {
-    const int j = std::countr_zero(states);
-    if (j <= rows_ && Serves(suffix_[static_cast<std::size_t>(j)], left, n)) return true;
+  std::uint64_t serving = 0;
+  for (std::uint64_t m = states; m; m &= m - 1) {
+    const int j = std::countr_zero(m);
+    if (j <= rows_ && Serves(suffix_[static_cast<std::size_t>(j)], left, n)) serving |= 1ull << j;
   }
-  return false;
+  return serving;
 }
 
 ChainCount FitPattern::Ways(const Suffix& x, CardMask left, int n) const {
@@ -280,13 +291,14 @@ ChainCount CountChains(const FitPattern& pattern) {
 
 bool ChainEnumerator::Enter(int d, Card c) {
   const auto ud = static_cast<std::size_t>(d);
-  const std::uint64_t states = pattern_->Step(states_[ud], c);
   const CardMask left = left_[ud] & ~Bit(c);
-  if (!pattern_->CanComplete(states, left)) return false;
+  // A state that no cards can finish now never will: it is dropped.
+  const std::uint64_t states = pattern_->Completable(pattern_->Step(states_[ud], c), left);
+  if (!states) return false;
   chain_[ud] = c;
   states_[ud + 1] = states;
   left_[ud + 1] = left;
-  cand_[ud + 1] = left;
+  cand_[ud + 1] = left & pattern_->NextCards(states);
   fold_[ud + 1] = fold_[ud];
   fold_[ud + 1].Push(c);
   return true;
@@ -295,7 +307,7 @@ bool ChainEnumerator::Enter(int d, Card c) {
 void ChainEnumerator::Start(std::span<const Card> prefix) {
   states_[0] = FitPattern::kStart;
   left_[0] = kWholeDeck;
-  cand_[0] = kWholeDeck;
+  cand_[0] = pattern_->NextCards(states_[0]);
   fold_[0] = FoldState{};
   base_ = static_cast<int>(prefix.size());
   depth_ = base_;
@@ -318,7 +330,7 @@ bool ChainEnumerator::ResumeAfter(const std::array<Card, kDeckSize>& last) {
     const auto ud = static_cast<std::size_t>(d);
     const Card c = last[ud];
     if (c >= kDeckSize || !(cand_[ud] & Bit(c)) || !Enter(d, c)) return false;
-    cand_[ud] = left_[ud] & ~((Bit(c) << 1) - 1);  // the cards after c at this position
+    cand_[ud] &= ~((Bit(c) << 1) - 1);  // the cards after c at this position
   }
   depth_ = kDeckSize - 1;
   return true;
@@ -340,8 +352,28 @@ bool ChainEnumerator::Next() {
     if (!Enter(depth_, c)) continue;
     if (depth_ + 1 == kDeckSize) return true;
     ++depth_;
+    if (pattern_->Forced(states_[static_cast<std::size_t>(depth_)])) {
+      FillForced();
+      return true;
+    }
   }
   return false;
+}
+
+void ChainEnumerator::FillForced() {
+  // The levels below are never entered from here again: backtracking finds them empty, and the
+  // next Enter above them makes them anew.
+  const auto from = static_cast<std::size_t>(depth_);
+  const int row = std::countr_zero(states_[from]);
+  FoldState& fold = fold_[kDeckSize];
+  fold = fold_[from];
+  for (std::size_t d = from; d < kDeckSize; ++d) {
+    const Card c = pattern_->FixedCard(row + static_cast<int>(d - from));
+    chain_[d] = c;
+    cand_[d] = 0;
+    fold.Push(c);
+  }
+  depth_ = kDeckSize - 1;
 }
 
 namespace {
@@ -362,7 +394,7 @@ PrefixState Replay(const FitPattern& p, const std::vector<Card>& prefix) {
 
 void Expand(const FitPattern& p, const Subtree& tree, std::vector<Subtree>& out) {
   const PrefixState at = Replay(p, tree.prefix);
-  for (CardMask m = at.left; m; m &= m - 1) {
+  for (CardMask m = at.left & p.NextCards(at.states); m; m &= m - 1) {
     const auto c = static_cast<Card>(std::countr_zero(m));
     const std::uint64_t states = p.Step(at.states, c);
     const CardMask left = at.left & ~Bit(c);

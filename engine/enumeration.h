@@ -3,6 +3,7 @@
 // (position 1 first): a chain fits when some block layout puts at every row's target a card the
 // row admits, gaps of any length, none included.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -46,8 +47,28 @@ class FitPattern {
   std::uint64_t Step(std::uint64_t states, Card c) const {
     return (states & gapMask_) | ((states & admits_[c]) << 1);
   }
+  // The cards that may come next: any card while a state stands in a gap, else those that the
+  // next row of some state admits (a card no state takes would end every state).
+  CardMask NextCards(std::uint64_t states) const {
+    CardMask cards = states & gapMask_ ? gapCards_ : 0;
+    for (; states; states &= states - 1) cards |= rowCards_[std::countr_zero(states)];
+    return cards;
+  }
+  // Whether the states are one, from which only fixed rows follow, without a gap: the rest of
+  // the chain is those rows' cards in order.
+  bool Forced(std::uint64_t states) const {
+    return std::has_single_bit(states) && (states & forcedMask_);
+  }
+  // The card of fixed row j + 1.
+  Card FixedCard(int j) const {
+    return static_cast<Card>(std::countr_zero(rowCards_[static_cast<std::size_t>(j)]));
+  }
+  // Those of the states from which the cards `left` can finish the chain.
+  std::uint64_t Completable(std::uint64_t states, CardMask left) const;
   // Whether the cards `left` can finish the chain from one of the states.
-  bool CanComplete(std::uint64_t states, CardMask left) const;
+  bool CanComplete(std::uint64_t states, CardMask left) const {
+    return Completable(states, left) != 0;
+  }
   // How many ways the cards `left` finish the chain (a bound when the ways may repeat a chain).
   ChainCount Completions(std::uint64_t states, CardMask left) const;
 
@@ -68,7 +89,12 @@ class FitPattern {
 
   int rows_ = 0;
   std::array<std::uint64_t, kDeckSize> admits_{};  // bit j: row j + 1 admits the card
-  std::uint64_t gapMask_ = 0;                      // bit j: a gap follows row j
+  // Entry j: the cards that row j + 1 can take; a card the task fixes stands at its own row only,
+  // never at a wildcard row or in a gap.
+  std::array<CardMask, 64> rowCards_{};
+  CardMask gapCards_ = kWholeDeck;
+  std::uint64_t forcedMask_ = 0;  // bit j: rows j + 1.. are fixed, without a gap
+  std::uint64_t gapMask_ = 0;     // bit j: a gap follows row j
   std::vector<Suffix> suffix_;
 };
 
@@ -101,6 +127,8 @@ class ChainEnumerator {
 
  private:
   bool Enter(int d, Card c);
+  // From depth_, where the state is forced: the fixed cards to the end, folded at once.
+  void FillForced();
 
   const FitPattern* pattern_;
   int base_ = 0, depth_ = 0;

@@ -264,6 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
         SmallTask{"GapsAroundAFixedCard", "6s 7s 6d 8d Xc 9h Js Ah ", "** Xc ** ", false, false},
         SmallTask{"GapBeforeTheFixedCards", "6s 7s 6d 8d Xc 9h Js Ah ", "?s ?? ** ?h ", true,
                   true},  // one layout: the gap holds five cards
+        // A gap first: its state runs beside the rows' states until it can no longer finish
+        // the chain; then the fixed cards follow alone.
+        SmallTask{"GapFirst", "6s 7s 6d 8d Xc 9h Js Ah ", "** ?s ?? ", true, true},
         SmallTask{"GapsBetweenFreeSlots", "6s 7s 6d 8d Xc 9h Js Ah ", "?s ** 6? ** ?h ", true,
                   false}),
     [](const auto& p) { return std::string(p.param.name); });
