@@ -1,6 +1,7 @@
 #pragma once
 // The one door of a front end into the engine and the search: it seeds, sets the notation, steps,
-// clears, and owns the rule that a changed task leaves the layouts stale.
+// clears, and owns the rule that a changed task leaves the layouts stale. A seed of none is taken
+// from the clock, different for every calculator and every Seed.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -16,8 +17,6 @@ namespace velkor {
 
 class Calculator {
  public:
-  // A seed of none is taken from the clock, different for every calculator and every Seed.
-
   // A window's: its own results and logs, the layouts written to `variantsFile`.
   Calculator(FrontEnd& frontEnd, std::optional<std::uint64_t> seed,
              std::filesystem::path variantsFile = "variants");
