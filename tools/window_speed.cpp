@@ -2,6 +2,8 @@
 // window closed and open, against bare search steps on one thread in the same run; and how soon a
 // click on "Stop" takes effect.
 // Runs on the offscreen platform in a scratch working directory: velkor-window-speed [seconds]
+#include <time.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -49,15 +51,26 @@ class NoDialogs : public Dialogs {
   bool OpenUrl(const QUrl&) override { return true; }
 };
 
-// Deals and seconds of one way of searching, summed over its slices.
+// The process's processor time: on a machine that others load, the wall time of a slice also
+// counts the time it waited for a core, the processor time only what the search and window did.
+double CpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Deals and seconds (wall and processor) of one way of searching, summed over its slices.
 struct Measured {
   std::int64_t deals = 0;
   double seconds = 0;
+  double cpuSeconds = 0;
   double Rate() const { return seconds > 0 ? static_cast<double>(deals) / seconds : 0; }
+  double CpuRate() const { return cpuSeconds > 0 ? static_cast<double>(deals) / cpuSeconds : 0; }
 };
 
 // Bare search steps on this thread for `seconds`.
 void BareSlice(Search& search, double seconds, Measured& tally) {
+  const double cpu = CpuSeconds();
   QElapsedTimer clock;
   clock.start();
   while (clock.nsecsElapsed() < static_cast<qint64>(seconds * 1e9)) {
@@ -66,6 +79,7 @@ void BareSlice(Search& search, double seconds, Measured& tally) {
     tally.deals += DealsOf(before, search.TriedCount());
   }
   tally.seconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  tally.cpuSeconds += CpuSeconds() - cpu;
 }
 
 // The window in Run mode for `seconds`, from the click on "Run" to the click on "Stop".
@@ -78,12 +92,14 @@ void WindowSlice(TForm1& form, double seconds, Measured& tally) {
         tally.deals += DealsOf(before, form.SearchState().TriedCount());
         before = form.SearchState().TriedCount();
       });
+  const double cpu = CpuSeconds();
   QElapsedTimer clock;
   clock.start();
   run->click();  // "Run"
   QTimer::singleShot(static_cast<int>(seconds * 1000), &form, [&] { run->click(); });
   while (form.Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   tally.seconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  tally.cpuSeconds += CpuSeconds() - cpu;
   QObject::disconnect(counting);
 }
 
@@ -134,6 +150,8 @@ int main(int argc, char* argv[]) {
     velkor::BareSlice(bare, seconds / slices, bareTally);
     velkor::WindowSlice(form, seconds / slices, windowTally);
     FindControl<QAction>(form, "Statistics")->trigger();  // F2
+    // Its opening (layout, first painting) is over before Run mode is measured with it open.
+    for (int settle = 0; settle < 3; ++settle) QCoreApplication::processEvents();
     velkor::WindowSlice(form, seconds / slices, statisticsTally);
     FindControl<velkor::TForm4>(form, "Form4")->hide();
   }
@@ -151,6 +169,11 @@ int main(int argc, char* argv[]) {
   std::printf("with the statistics window:  %10.0f deals/s over %.1f s\n", statisticsTally.Rate(),
               statisticsTally.seconds);
   std::printf("ratio with statistics / bare:%10.2f\n", statisticsTally.Rate() / bareTally.Rate());
+  std::printf("by processor time: bare %.0f, window %.0f, with statistics %.0f deals/s\n",
+              bareTally.CpuRate(), windowTally.CpuRate(), statisticsTally.CpuRate());
+  std::printf("ratios by processor time:    %10.2f %10.2f\n",
+              windowTally.CpuRate() / bareTally.CpuRate(),
+              statisticsTally.CpuRate() / bareTally.CpuRate());
   std::printf("Stop click to idle, %zu clicks: median %.2f ms, max %.2f ms\n", latencies.size(),
               latencies[latencies.size() / 2], latencies.back());
   return 0;
