@@ -131,6 +131,7 @@ void Searchers(benchmark::State& state, bool allLogs) {
   frontEnd.ticks[Check::CheckBox1] = allLogs;
   SharedResults shared;
   shared.logs.OpenAll();
+  shared.logs.SetGathering(32 * 1024);  // as velkor-cli writes them
   std::vector<std::unique_ptr<Search>> searches;
   for (auto& e : engines) searches.push_back(std::make_unique<Search>(*e, frontEnd, shared));
   // The searchers' own CPU time too: on a machine that others load, the wall time shows the

@@ -36,6 +36,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr std::size_t kLogBatchBytes = 32 * 1024;
+
 // The signal that asked the run to stop, set by the handler, which can touch nothing else.
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -256,6 +258,9 @@ int Run(const RunPlan& plan) {
     for (int k = 1; k < plan.threads; ++k) searchers[k]->ShareLayouts(*searchers[0]);
   }
   shared.logs.Open(LogsWritten(plan.controls));
+  // A write per line, under the results' lock, held every other searcher up: the lines are
+  // gathered and written a batch at a time, and at least every tenth of a second (below).
+  shared.logs.SetGathering(kLogBatchBytes);
 
   const auto start = Clock::now();
   auto totals = [&] {
@@ -283,6 +288,7 @@ int Run(const RunPlan& plan) {
     std::unique_lock lock(control.mutex);
     auto nextShow = start;
     auto nextReopen = start + std::chrono::milliseconds(500);
+    auto nextFlush = start + std::chrono::milliseconds(100);
     while (control.finished < started) {
       const auto now = Clock::now();
       if (interrupted) {
@@ -297,16 +303,22 @@ int Run(const RunPlan& plan) {
         if (results) std::fprintf(stderr, "\r%s\x1b[K", figures(totals()).c_str());
         nextShow = now + std::chrono::milliseconds(250);
       }
-      if (now >= nextReopen) {
-        // A log moved away (rotated) is created again under its name.
+      if (now >= nextFlush) {
+        // The gathered lines reach their logs; a log moved away (rotated) is created again
+        // under its name.
         try {
           const std::lock_guard results(shared.tally.Mutex());
-          shared.logs.ReopenAll();
+          if (now >= nextReopen) {
+            shared.logs.ReopenAll();
+            nextReopen = now + std::chrono::milliseconds(500);
+          } else {
+            shared.logs.Flush();
+          }
         } catch (...) {
           if (!control.error) control.error = std::current_exception();
           control.stop = true;
         }
-        nextReopen = now + std::chrono::milliseconds(500);
+        nextFlush = now + std::chrono::milliseconds(100);
       }
       control.done.wait_for(lock, std::chrono::milliseconds(20));
     }

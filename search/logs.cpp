@@ -26,8 +26,9 @@ void LogFile::Close() {
 
 namespace {
 
-// Appends the bytes whole or not at all. Returns 0, or the errno of the failure.
-int AppendWhole(int fd, const char* p, std::size_t size) {
+// Appends the bytes whole or not at all. Returns 0, or the errno of the failure; `kept` is then
+// how many of the bytes stay in the file (0 unless another writer appended after them).
+int AppendWhole(int fd, const char* p, std::size_t size, std::size_t* kept = nullptr) {
   struct stat st {};
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   std::size_t written = 0;
@@ -41,10 +42,11 @@ int AppendWhole(int fd, const char* p, std::size_t size) {
     const int err = n < 0 ? errno : ENOSPC;  // a write that takes nothing: the disk is full
     // Cut the torn line off, but only when no other writer appended after it.
     struct stat now {};
+    if (kept) *kept = written;
     if (regular && written > 0 && ::fstat(fd, &now) == 0 &&
         now.st_size == st.st_size + static_cast<off_t>(written)) {
       // Nothing more can be done when the cut fails too: the error is reported either way.
-      [[maybe_unused]] const int cut = ::ftruncate(fd, st.st_size);
+      if (::ftruncate(fd, st.st_size) == 0 && kept) *kept = 0;
     }
     return err;
   }
@@ -120,12 +122,60 @@ void Logs::Open(const std::vector<Log>& which) {
   }
 }
 
+void Logs::Write(Log log, std::string_view line) {
+  const auto k = static_cast<std::size_t>(log);
+  if (gather_ == 0) return WriteLog(files_[k], line);
+  if (!files_[k].IsOpen()) throw IoError(files_[k].name_, "cannot be written: it is not open");
+  (gathered_[k] += line) += "\r\n";
+  if (gathered_[k].size() >= gather_) FlushOne(k);
+}
+
+void Logs::FlushOne(std::size_t k) {
+  const std::string lines = std::exchange(gathered_[k], std::string());
+  if (lines.empty()) return;
+  LogFile& file = files_[k];
+  if (file.fd_ < 0) throw IoError(file.name_, "cannot be written: it is not open");
+  std::size_t kept = 0;
+  int err = AppendWhole(file.fd_, lines.data(), lines.size(), &kept);
+  if (err == 0) return;
+  // Cut back whole: then the lines one by one, so that those that fit are kept, as they would
+  // have been had each been written as it came.
+  if (kept == 0) {
+    err = 0;
+    for (std::size_t at = 0; at < lines.size() && err == 0;) {
+      const std::size_t end = lines.find("\r\n", at) + 2;  // every line ends with CR LF
+      err = AppendWhole(file.fd_, lines.data() + at, end - at);
+      at = end;
+    }
+    if (err == 0) return;
+  }
+  throw ErrorOf(file.name_, "cannot be written", err);
+}
+
+void Logs::Flush() {
+  std::exception_ptr first;
+  for (std::size_t k = 0; k < files_.size(); ++k) {
+    try {
+      FlushOne(k);
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
+}
+
 void Logs::ReopenAll() {
+  Flush();
   for (LogFile& f : files_) ReopenLog(f);
 }
 
 void Logs::CloseAll() {
   std::exception_ptr first;
+  try {
+    Flush();
+  } catch (...) {
+    first = std::current_exception();
+  }
   for (LogFile& f : files_) {
     try {
       f.Close();

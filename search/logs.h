@@ -31,6 +31,7 @@ class LogFile {
   friend void OpenLog(LogFile& file, const std::string& name);
   friend void ReopenLog(LogFile& file);
   friend void WriteLog(LogFile& file, std::string_view line);
+  friend class Logs;  // writes the lines it gathered
   int fd_ = -1;
   std::string name_;
 };
@@ -49,25 +50,39 @@ void ReopenLog(LogFile& file);
 // before the line, unless another writer appended in between. Throws IoError.
 void WriteLog(LogFile& file, std::string_view line);
 
-// The four logs together.
+// The four logs together. By default every line is written as it comes. A run of several
+// searchers may gather the lines of each log instead (SetGathering) and write them in one go:
+// once the gathered bytes reach the limit, at Flush, before reopening and when closing; each
+// such write is whole or nothing, and when it fails the lines are written one by one, so that
+// the log ends as it would have with one write per line.
 class Logs {
  public:
   // Opens all four in order; when one fails, those already open are closed and the error passes.
   void OpenAll();
   // The same for the logs named, in the order given; the others stay closed.
   void Open(const std::vector<Log>& which);
-  // Closes every open log in order; the first failure is thrown after all are closed.
+  // Writes what was gathered, then closes every open log in order; the first failure is thrown
+  // after all are closed.
   void CloseAll();
-  // Opens every open log anew by its name (a long run, so that a log moved away is re-created).
+  // Opens every open log anew by its name (a long run, so that a log moved away is re-created),
+  // after writing what was gathered to the old one.
   void ReopenAll();
   // Closes every open log, ignoring failures (for a step that is already ending with an error).
   void CloseQuietly() noexcept;
 
-  void Write(Log log, std::string_view line) { WriteLog(files_[static_cast<int>(log)], line); }
+  // Gathers up to `bytes` per log before writing; 0 writes every line at once.
+  void SetGathering(std::size_t bytes) { gather_ = bytes; }
+  // Writes every log's gathered lines. Throws IoError; the lines of a log that failed are dropped.
+  void Flush();
+
+  void Write(Log log, std::string_view line);
   const LogFile& operator[](Log log) const { return files_[static_cast<int>(log)]; }
 
  private:
+  void FlushOne(std::size_t k);
   std::array<LogFile, 4> files_;
+  std::array<std::string, 4> gathered_;  // whole lines with their CR LF
+  std::size_t gather_ = 0;
 };
 
 }  // namespace velkor
