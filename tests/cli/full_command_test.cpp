@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/cli/cli_support.h"
@@ -103,6 +107,60 @@ TEST_F(FullSearchTest, PartsOfAOneGapTaskTellTheirSizesExactly) {
     }
     EXPECT_EQ(sum, whole) << parts << " parts";
   }
+}
+
+// The manual's way of adding the summaries of the parts (a sed and an awk line), run on three
+// real parts and on one summary past 2^31 chains, where an awk's %d would stop counting.
+TEST_F(FullSearchTest, TheManualsSumOfThePartsIsTheWhole) {
+  std::string manual = ReadFile(VELKOR_CLI_MANUAL);
+  const std::size_t at = manual.find("cat part*/summary");
+  ASSERT_NE(at, std::string::npos) << "the example is gone from the manual";
+  std::string pipeline = manual.substr(at, manual.find("\n.EE", at) - at);
+  const std::pair<std::string_view, std::string_view> escapes[] = {
+      {"\\(aq", "'"}, {"\\(<=", "\xE2\x89\xA4"}, {"\\e", "\\"}, {"\\-", "-"}};
+  for (const auto& [from, to] : escapes)
+    for (std::size_t k; (k = pipeline.find(from)) != std::string::npos;)
+      pipeline.replace(k, from.size(), to);
+
+  const std::string task = SeededTaskWith(kAnyTail);
+  const CliRun whole =
+      cli.Run({"search", task, "--gm", "Full", "--threads", "1", "--no-clear", "--print", "none"});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  for (int part = 1; part <= 3; ++part) {
+    const CliRun r = cli.Run({"search", task, "--gm", "Full", "--part", std::to_string(part) + "/3",
+                              "--threads", "2", "--no-clear", "--print", "none"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::filesystem::create_directory(dir.Path() / ("part" + std::to_string(part)));
+    WriteFile(dir.Path() / ("part" + std::to_string(part)) / "summary", r.err);
+  }
+  auto field = [&](const std::string& name) {
+    const std::size_t k = whole.err.find(name + " ");
+    return std::stoll(whole.err.substr(k + name.size() + 1));
+  };
+  const long long chains = field("chains"), results = field("results"), passed = field("passed");
+  auto sum = [&]() {
+    std::string out;
+    FILE* p = ::popen(("cd '" + dir.Path().string() + "' && " + pipeline).c_str(), "r");
+    char buf[256];
+    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
+    if (p) ::pclose(p);
+    return out;
+  };
+  char want[200];
+  std::snprintf(want, sizeof want, "chains %lld of %lld, results %lld, passed %lld, rate %.4f %%\n",
+                chains, chains, results, passed,
+                100.0 * static_cast<double>(results) / static_cast<double>(chains));
+  EXPECT_EQ(sum(), want);
+
+  std::filesystem::create_directory(dir.Path() / "part4");
+  WriteFile(dir.Path() / "part4" / "summary",
+            "chains 5000000000 of \xE2\x89\xA4 6000000000, results 7, passed 1, clearings 0, "
+            "results per deal 0.0000 % partial, 1 deals/s, 1.0 s\n");
+  std::snprintf(
+      want, sizeof want, "chains %lld of %lld, results %lld, passed %lld, rate %.4f %%\n",
+      chains + 5000000000LL, chains + 6000000000LL, results + 7, passed + 1,
+      100.0 * static_cast<double>(results + 7) / static_cast<double>(chains + 5000000000LL));
+  EXPECT_EQ(sum(), want);
 }
 
 // The statistics of a whole enumeration are exact: the interval shrinks to the rate.
