@@ -25,19 +25,26 @@ TrialRun TryFullSteps(const std::string& task, Notation notation, const FitPatte
   ChainFeed feed(pattern, queue);
   FullTotals totals;
   const auto start = Clock::now();
+  TrialRun run;
   do {
     calculator.FullStep(feed, totals);
+    ++run.steps;
   } while (!feed.Done() && Clock::now() - start < budget);
-  TrialRun run;
   run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   run.chains = totals.dealt.load();
   run.results = totals.results.load();
   return run;
 }
 
-void FullPace::Observe(std::int64_t chains, double seconds) {
+void FullPace::Observe(std::int64_t chains, double seconds, std::int64_t steps) {
   chains_ += static_cast<double>(chains);
   seconds_ += seconds;
+  steps_ += static_cast<double>(steps);
+}
+
+double FullPace::StepCost(double trialSecondsPerChain) const {
+  if (steps_ == 0) return 0;
+  return std::max(0.0, (seconds_ - chains_ * trialSecondsPerChain) / steps_);
 }
 
 double FullPace::Rate() const {

@@ -17,9 +17,17 @@ inline constexpr double kMostChains = 1e12;
 
 // What a trial dealt, and how long it took.
 struct TrialRun {
-  std::int64_t chains = 0, results = 0;
+  std::int64_t chains = 0, results = 0, steps = 0;
   double seconds = 0;
   double Rate() const { return seconds > 0 ? static_cast<double>(chains) / seconds : 0; }
+  // The rate of a front end that spends `perStep` seconds more on every step (a window waits
+  // for its timer between two steps of Run mode): a step ends at each result, so a task rich in
+  // results is slower there than its chains alone tell.
+  double SecondsPerChain() const { return chains > 0 ? seconds / static_cast<double>(chains) : 0; }
+  double RateWithStepCost(double perStep) const {
+    const double spent = seconds + static_cast<double>(steps) * perStep;
+    return spent > 0 ? static_cast<double>(chains) / spent : 0;
+  }
 };
 
 inline constexpr std::chrono::milliseconds kTrialTime{200};
@@ -38,9 +46,12 @@ class FullPace {
   static constexpr double kCalibrationSeconds = 0.5;
 
   explicit FullPace(double trialRate) : trialRate_(trialRate) {}
-  // `chains` dealt in `seconds` of the run's own steps.
-  void Observe(std::int64_t chains, double seconds);
+  // `chains` dealt in `seconds` of the run's own steps, `steps` of them.
+  void Observe(std::int64_t chains, double seconds, std::int64_t steps = 1);
   bool Calibrated() const { return seconds_ >= kCalibrationSeconds; }
+  // What the front end spent on each step beyond the chains' own cost in the trial (its lists,
+  // its timer, its painting), at least 0; so that its next full search starts nearer the truth.
+  double StepCost(double trialSecondsPerChain) const;
   // Chains per second.
   double Rate() const;
   // Seconds to deal so many chains more.
@@ -48,7 +59,7 @@ class FullPace {
 
  private:
   double trialRate_;
-  double chains_ = 0, seconds_ = 0;
+  double chains_ = 0, seconds_ = 0, steps_ = 0;
 };
 
 // The middle dot of "4·10^19": UTF-8 by default; the engine's messages take Windows-1251's.

@@ -34,17 +34,20 @@ QString FromUtf8(const std::string& text) {
 }  // namespace
 
 struct TForm1::FullRun {
-  FullRun(const std::string& task, const NotationTables& tables, Notation notation)
+  // `perStep`: what the window spent on a step beyond its chains, in its last full search.
+  FullRun(const std::string& task, const NotationTables& tables, Notation notation, double perStep)
       : pattern(AnalyseTask(task), tables),
         queue(SplitSubtrees(pattern, 1)),
         feed(pattern, queue),
         chains(CountChains(pattern)),
-        pace(TryFullSteps(task, notation, pattern, queue.Trees(), kWindowTrial).Rate()) {}
+        trial(TryFullSteps(task, notation, pattern, queue.Trees(), kWindowTrial)),
+        pace(trial.RateWithStepCost(perStep)) {}
   FitPattern pattern;
   SubtreeQueue queue;
   ChainFeed feed;
   FullTotals totals;
   ChainCount chains;
+  TrialRun trial;
   FullPace pace;
   std::optional<Clock::time_point> lastStepEnd;  // of the previous step in Run mode
 };
@@ -76,7 +79,8 @@ bool TForm1::StartFull() {
   if (TaskLength(task) < kDeckSize) return false;
   if (!full_) {
     CheckTask(AnalyseTask(task), calculator_.Tables(), false);  // no layouts are listed
-    full_.reset(new FullRun(task, calculator_.Tables(), calculator_.Tables().NotationId()));
+    full_.reset(
+        new FullRun(task, calculator_.Tables(), calculator_.Tables().NotationId(), fullStepCost_));
   }
   return true;
 }
@@ -117,6 +121,8 @@ QString TForm1::SearchOneStep() {
     }
     run.lastStepEnd = Running_ ? std::optional(end) : std::nullopt;
     run.pace.Observe(run.totals.dealt.load() - before, seconds);
+    if (Running_ && run.pace.Calibrated())
+      fullStepCost_ = run.pace.StepCost(run.trial.SecondsPerChain());
   }
   const auto dealt = run.totals.dealt.load();
   if (!run.feed.Done()) {

@@ -220,6 +220,7 @@ class TForm1 : public QWidget {
     void operator()(FullRun* run) const;  // where FullRun is whole
   };
   std::unique_ptr<FullRun, FullRunDeleter> full_;
+  double fullStepCost_ = 0;  // seconds a full step of Run mode took beyond its chains, learned
 };
 
 }  // namespace velkor

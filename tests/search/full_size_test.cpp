@@ -61,6 +61,10 @@ TEST_P(TrialTest, DealsRealStepsToTheEndAndWritesNothing) {
   EXPECT_TRUE(std::isfinite(run.Rate()));
   EXPECT_GT(run.Rate(), 0);
   EXPECT_TRUE(Empty(dir.Path())) << "no log, no variants file";
+  // A step ends at each result, or after a step's worth of chains.
+  EXPECT_GE(run.steps, run.results);
+  EXPECT_GE(run.steps * Search::kDealsPerStep, run.chains);
+  EXPECT_LE(run.steps, run.results + run.chains / Search::kDealsPerStep + 1);
 }
 
 TEST_P(TrialTest, ASpentBudgetStillDealsOneWholeStep) {
@@ -70,6 +74,7 @@ TEST_P(TrialTest, ASpentBudgetStillDealsOneWholeStep) {
   const bool resultInStep = want.firstResult > 0 && want.firstResult <= Search::kDealsPerStep;
   EXPECT_EQ(run.chains, resultInStep ? want.firstResult : Search::kDealsPerStep);
   EXPECT_EQ(run.results, resultInStep ? 1 : 0);
+  EXPECT_EQ(run.steps, 1);
 }
 
 TEST_P(TrialTest, DealsOnlyTheSubtreesItIsGiven) {
@@ -116,9 +121,47 @@ TEST(FullPaceTest, TheTrialsRateUntilTheRunsOwnStepsTellTheirs) {
     EXPECT_DOUBLE_EQ(pace.Rate(), r.rate) << r.name;
     EXPECT_DOUBLE_EQ(pace.SecondsFor(1e6), 1e6 / r.rate) << r.name;
   }
+  // What the front end spends on a step beyond the chains' cost in the trial.
+  const struct {
+    std::int64_t chains, steps;
+    double seconds, trialPerChain, cost;
+  } costs[] = {
+      {100000, 1000, 1.0, 5e-6, (1.0 - 0.5) / 1000},  // half the time is the front end's
+      {100000, 1000, 0.4, 5e-6, 0},                   // faster than the trial: no cost
+      {0, 0, 0, 5e-6, 0},                             // no step yet
+  };
+  for (const auto& c : costs) {
+    FullPace pace(1e6);
+    if (c.steps > 0) pace.Observe(c.chains, c.seconds, c.steps);
+    EXPECT_DOUBLE_EQ(pace.StepCost(c.trialPerChain), c.cost) << c.seconds << " s";
+  }
+  // That cost makes the next search's first estimate slower by its steps.
+  const TrialRun trial{100000, 2000, 2100, 0.5};
+  EXPECT_DOUBLE_EQ(trial.SecondsPerChain(), 5e-6);
+  EXPECT_DOUBLE_EQ(trial.RateWithStepCost(0.0005), 100000 / (0.5 + 2100 * 0.0005));
+
   const FullPace never(0);
   EXPECT_EQ(never.SecondsFor(10), std::numeric_limits<double>::infinity());
   EXPECT_EQ(AboutTime(never.SecondsFor(10)), "an unknown time");
+}
+
+TEST(TrialRunTest, AWaitPerStepSlowsTheRateByItsSteps) {
+  struct Row {
+    TrialRun run;
+    double perStep, rate;
+  };
+  const Row rows[] = {
+      {{1000000, 10, 1010, 0.5}, 0, 2e6},                    // no wait: the trial's own rate
+      {{1000000, 10, 1010, 0.5}, 0.001, 1e6 / 1.51},         // few results: the chains tell
+      {{1000000, 100000, 100000, 0.5}, 0.001, 1e6 / 100.5},  // one in ten a result: the steps
+      {{0, 0, 0, 0}, 0.001, 0},                              // nothing dealt
+  };
+  for (const Row& r : rows) {
+    EXPECT_DOUBLE_EQ(r.run.RateWithStepCost(r.perStep), r.rate) << r.run.results << " results";
+    if (r.perStep == 0) {
+      EXPECT_DOUBLE_EQ(r.run.RateWithStepCost(0), r.run.Rate());
+    }
+  }
 }
 
 TEST(FullSizeWordsTest, NumbersTimesAndCounts) {
