@@ -179,7 +179,7 @@ BENCHMARK(BM_BareDealers)
     ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
     ->UseRealTime()
     ->MinTime(0.5)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_Searchers)
     ->Arg(1)
@@ -189,7 +189,7 @@ BENCHMARK(BM_Searchers)
     ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
     ->UseRealTime()
     ->MinTime(0.5)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchersAllLogs)
     ->Arg(1)
@@ -199,7 +199,7 @@ BENCHMARK(BM_SearchersAllLogs)
     ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
     ->UseRealTime()
     ->MinTime(0.5)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 // Console output, then ratios of medians: the step's deals per second over the bare loop's, the

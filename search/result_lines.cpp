@@ -24,9 +24,26 @@ int Efl(const FoldTables& fold) {
 
 std::string ChainLine(std::int64_t n, const CardChain& before, const FoldTables& fold,
                       const NotationTables& tables) {
+  return Numbered(n, ChainText(before, fold, tables));
+}
+
+std::string FoldLine(std::int64_t n, const CardChain& after, const FoldTables& fold,
+                     const NotationTables& tables) {
+  return Numbered(n, FoldText(after, fold, tables));
+}
+
+std::string Numbered(std::int64_t n, std::string_view text) {
   std::string line;
-  line.reserve(24 + 2 * kDeckSize + 2 * static_cast<std::size_t>(fold.SegCount));
+  line.reserve(24 + text.size());
   AppendPrefix(line, n);
+  line += text;
+  return line;
+}
+
+std::string ChainText(const CardChain& before, const FoldTables& fold,
+                      const NotationTables& tables) {
+  std::string line;
+  line.reserve(2 * kDeckSize + 2 * static_cast<std::size_t>(fold.SegCount));
   int p = 1;
   for (int f = 1; f <= fold.SegCount; ++f) {
     line += '<';
@@ -38,11 +55,9 @@ std::string ChainLine(std::int64_t n, const CardChain& before, const FoldTables&
   return line;
 }
 
-std::string FoldLine(std::int64_t n, const CardChain& after, const FoldTables& fold,
-                     const NotationTables& tables) {
+std::string FoldText(const CardChain& after, const FoldTables& fold, const NotationTables& tables) {
   std::string line;
   line.reserve(96 + 6 * static_cast<std::size_t>(fold.SegCount));
-  AppendPrefix(line, n);
   for (int p = 1; p <= kDeckSize && !after.Empty(p); ++p) {
     if (p > 1) line += '-';
     AppendCode(line, tables.Code(after[p]));

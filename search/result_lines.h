@@ -3,6 +3,7 @@
 // cards left with the fold statistics. Card characters are those of the given notation.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/chain.h"
 #include "engine/notation.h"
@@ -25,5 +26,12 @@ std::string ChainLine(std::int64_t n, const CardChain& before, const FoldTables&
 // «N. c1-c2  //  EFL=e  [YYn]  F(f): l1:l2:...  //  (k1,k2,...)»: every card left, joined by "-".
 std::string FoldLine(std::int64_t n, const CardChain& after, const FoldTables& fold,
                      const NotationTables& tables);
+
+// The same lines without «N. », which Numbered puts before them: a searcher of a run makes them
+// before it takes the lock under which results get their numbers.
+std::string ChainText(const CardChain& before, const FoldTables& fold,
+                      const NotationTables& tables);
+std::string FoldText(const CardChain& after, const FoldTables& fold, const NotationTables& tables);
+std::string Numbered(std::int64_t n, std::string_view text);
 
 }  // namespace velkor

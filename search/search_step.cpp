@@ -154,13 +154,15 @@ void Search::SearchStep() {
   const MergeAtEnd merge(stepCounts_, shared_->statistics);
   // 8, 9. Up to kDealsPerStep deals, until one folds down to two cards.
   DealLoop();
+  // Its lines are made before the lock that the searchers of a run share.
+  const ResultTexts texts = StepFound_ ? TextsOfResult() : ResultTexts{};
   {
     const std::lock_guard lock(shared_->tally.Mutex());
     // 10. A result gets the next number, its lines, its logs and the filters; a run that has all
     // the results it asked for records no more.
     ResultQuota& quota = shared_->quota;
     if (StepFound_ && !quota.Full()) {
-      const bool passed = RecordResult(shared_->tally.AddFound());
+      const bool passed = RecordResult(shared_->tally.AddFound(), texts);
       ++quota.recorded;
       quota.recordedPassed += passed;
     }
@@ -190,15 +192,22 @@ void Search::DealLoop() {
   counted.Finish();
 }
 
-bool Search::RecordResult(std::int64_t n) {
+Search::ResultTexts Search::TextsOfResult() const {
+  const NotationTables& tables = engine_.Tables();
+  const FoldTables& fold = engine_.Fold();
+  return {ChainText(engine_.ChainBefore(), fold, tables),
+          FoldText(engine_.ChainAfter(), fold, tables)};
+}
+
+bool Search::RecordResult(std::int64_t n, const ResultTexts& texts) {
   const NotationTables& tables = engine_.Tables();
   const FoldTables& fold = engine_.Fold();
   // 1. The chain line into ListBox1.
-  const std::string chainLine = ChainLine(n, engine_.ChainBefore(), fold, tables);
+  const std::string chainLine = Numbered(n, texts.chain);
   frontEnd_.InsertLine(ResultList::ListBox1, chainLine);
   // 2. The power-transit condition, read now, then the fold line into ListBox2.
   const bool powerTransit = PowerTransit(frontEnd_, fold, tables);
-  const std::string foldLine = FoldLine(n, engine_.ChainAfter(), fold, tables);
+  const std::string foldLine = Numbered(n, texts.fold);
   frontEnd_.InsertLine(ResultList::ListBox2, foldLine);
   stepCounts_.AddResult(fold);
   // 3. Every result into the "all" logs when CheckBox1 is ticked.
@@ -285,12 +294,13 @@ void Search::FullStep(ChainFeed& feed, FullTotals& totals) {
     }
     counted.Finish();
   }
+  const ResultTexts texts = StepFound_ ? TextsOfResult() : ResultTexts{};
   {
     const std::lock_guard lock(shared_->tally.Mutex());
     ResultQuota& quota = shared_->quota;
     if (StepFound_ && !quota.Full()) {
       totals.results.fetch_add(1, std::memory_order_relaxed);
-      const bool passed = RecordResult(shared_->tally.AddFound());
+      const bool passed = RecordResult(shared_->tally.AddFound(), texts);
       if (passed) totals.passed.fetch_add(1, std::memory_order_relaxed);
       ++quota.recorded;
       quota.recordedPassed += passed;

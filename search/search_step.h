@@ -2,6 +2,7 @@
 // The search step: up to 1000 deals, the first that folds down to two cards is a result.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/engine.h"
 #include "search/front_end.h"
@@ -56,8 +57,13 @@ class alignas(64) Search {
   void ClearAbove(std::int64_t threshold);
   void ClearLocked();
   // Both with the tally's mutex held.
+  // The step's result's lines but for their number.
+  struct ResultTexts {
+    std::string chain, fold;
+  };
+  ResultTexts TextsOfResult() const;
   // Returns whether the result passed the filters.
-  bool RecordResult(std::int64_t n);
+  bool RecordResult(std::int64_t n, const ResultTexts& texts);
   void SetCaptions();
 
   Engine& engine_;

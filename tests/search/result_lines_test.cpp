@@ -42,6 +42,20 @@ TEST(ResultLinesTest, WorkedExampleInRuHasTheRuBytes) {
       "1. 8\xF7-X\xEF  //  EFL=12  [YYY]  F(9): 18:1:1:4:3:3:1:1:4  //  (2,3,1,5,3,3,3,2,12)");
 }
 
+// The texts made before a result has its number, numbered later, are the lines themselves.
+TEST(ResultLinesTest, TextsNumberedLaterAreTheLines) {
+  const FoldedChain c = Fold(testing::kExampleChain, Notation::En);
+  const NotationTables& en = TablesFor(Notation::En);
+  const std::string chain = ChainText(c.before, c.fold, en);
+  const std::string fold = FoldText(c.after, c.fold, en);
+  EXPECT_EQ("1. " + chain, testing::kExampleChainLine);
+  EXPECT_EQ("1. " + fold, testing::kExampleFoldLine);
+  for (const std::int64_t n : {std::int64_t{1}, std::int64_t{40}, std::int64_t{5000000000}}) {
+    EXPECT_EQ(Numbered(n, chain), ChainLine(n, c.before, c.fold, en)) << n;
+    EXPECT_EQ(Numbered(n, fold), FoldLine(n, c.after, c.fold, en)) << n;
+  }
+}
+
 TEST(ResultLinesTest, NumberPrefixHasNoLeadingZerosOrSeparators) {
   const FoldedChain c = Fold(testing::kExampleChain, Notation::En);
   const NotationTables& en = TablesFor(Notation::En);
