@@ -1,8 +1,7 @@
 #include "cli/failure.h"
 
-#include <cstdio>
-
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "cli/text_codec.h"
 #include "cli/usage_error.h"
 #include "engine/errors.h"
@@ -20,7 +19,7 @@ std::string FromEngine(const char* message) {
 }  // namespace
 
 int Fail(int status, const std::string& utf8Message) {
-  std::fprintf(stderr, "velkor-cli: %s\n", utf8Message.c_str());
+  PrintErr("velkor-cli: " + utf8Message + "\n");
   return status;
 }
 

@@ -53,6 +53,15 @@ void PrintOut(std::string_view text) {
   if (err != 0) throw OutputError(err);
 }
 
+void PrintErr(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
 IoError OutputError(int err) {
   return IoError("standard output", std::string("cannot be written: ") + std::strerror(err));
 }

@@ -21,6 +21,11 @@ int WriteOut(std::string_view text, const std::function<bool()>& giveUp = {});
 // Writes text under the rule above: returns, dies by SIGPIPE, or throws IoError.
 void PrintOut(std::string_view text);
 
+// Writes all of text to standard error, again after a signal cuts a write short (a stop signal
+// may come while a slow reader holds the summary up); a failure is not reported, there being
+// nowhere left to report it.
+void PrintErr(std::string_view text);
+
 // The error for a failure of standard output.
 IoError OutputError(int err);
 

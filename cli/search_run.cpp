@@ -354,7 +354,10 @@ int Run(const RunPlan& plan) {
   // Any message first: the summary is the last line.
   if (showProgress) std::fputs("\r\x1b[K", stderr);
   const int status = error ? ReportFailure(error) : kExitOk;
-  std::fprintf(stderr, "%s\n", figures(end).c_str());
+  PrintErr(figures(end) + "\n");
+  // A signal that came after the searchers ended (while the logs closed or the summary waited
+  // for its reader) stops the process all the same.
+  if (interrupted) stopSignal = interrupted;
   if (stopSignal != 0) DieBySignal(stopSignal);
   return status;
 }
