@@ -14,6 +14,7 @@
 #include "engine/deal.h"
 #include "engine/fold_state.h"
 #include "engine/random.h"
+#include "engine/reference/reference_fit.h"
 #include "engine/task_text.h"
 
 namespace velkor {
@@ -89,21 +90,6 @@ std::string FixedSlots(std::string_view free) {
   return out;
 }
 
-// Whether the chain matches the task slots from slot k and position p on, gaps taking any run.
-bool Matches(std::string_view task, std::size_t k, const Cards& chain, std::size_t p) {
-  if (k * 3 >= task.size()) return p == chain.size();
-  const char a = task[k * 3], b = task[k * 3 + 1];
-  if (a == '*' && b == '*') {
-    for (std::size_t q = p; q <= chain.size(); ++q)
-      if (Matches(task, k + 1, chain, q)) return true;
-    return false;
-  }
-  if (p == chain.size()) return false;
-  const CardCode have = kEn.Code(chain[p]);
-  if ((a != '?' && a != have[0]) || (b != '?' && b != have[1])) return false;
-  return Matches(task, k + 1, chain, p + 1);
-}
-
 struct SmallTask {
   const char* name;
   const char* free;   // the eight cards the task leaves free, En codes
@@ -138,7 +124,7 @@ class EnumerationTest : public ::testing::TestWithParam<SmallTask> {
       std::copy(free.begin(), free.end(), chain.begin() + static_cast<long>(at));
       std::copy(fixedPart.begin(), fixedPart.begin() + (kDeckSize - 8),
                 chain.begin() + static_cast<long>(fixedAt));
-      if (Matches(task_, 0, chain, 0)) brute_.push_back(chain);
+      if (reference::FitsTask(task_, chain, kEn)) brute_.push_back(chain);
     } while (std::next_permutation(free.begin(), free.end()));
     std::sort(brute_.begin(), brute_.end());
     done[c.name] = brute_;
