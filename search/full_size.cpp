@@ -66,28 +66,36 @@ std::string PowerOfTen(double x, const char* unit, const char* dot) {
     ++e;
   }
   const std::string power = "10^" + std::to_string(e) + unit;
-  return "about " + (m == 1 ? power : std::to_string(m) + dot + power);
+  return m == 1 ? power : std::to_string(m) + dot + power;
+}
+
+// "3 s", "2 min", "5 h", "12 days", "40 years", "10^6 years".
+std::string TimeAmount(double seconds, const char* dot) {
+  constexpr double kMinute = 60, kHour = 3600, kDay = 86400, kYear = 365.25 * kDay;
+  auto whole = [](double v, const char* unit) {
+    return std::to_string(std::max(1LL, std::llround(v))) + unit;
+  };
+  if (seconds < 2 * kMinute) return whole(seconds, " s");
+  if (seconds < 2 * kHour) return whole(seconds / kMinute, " min");
+  if (seconds < 2 * kDay) return whole(seconds / kHour, " h");
+  if (seconds < 2 * kYear) return whole(seconds / kDay, " days");
+  if (seconds < 1000 * kYear) return whole(seconds / kYear, " years");
+  return PowerOfTen(seconds / kYear, " years", dot);
 }
 
 }  // namespace
 
 std::string AboutChains(double chains, const char* dot) {
   if (chains < 1e6) return std::to_string(std::llround(chains));
-  return PowerOfTen(chains, "", dot);
+  return "about " + PowerOfTen(chains, "", dot);
 }
 
 std::string AboutTime(double seconds, const char* dot) {
-  constexpr double kMinute = 60, kHour = 3600, kDay = 86400, kYear = 365.25 * kDay;
-  auto about = [](double v, const char* unit) {
-    return "about " + std::to_string(std::max(1LL, std::llround(v))) + unit;
-  };
-  if (!std::isfinite(seconds)) return "an unknown time";
-  if (seconds < 2 * kMinute) return about(seconds, " s");
-  if (seconds < 2 * kHour) return about(seconds / kMinute, " min");
-  if (seconds < 2 * kDay) return about(seconds / kHour, " h");
-  if (seconds < 2 * kYear) return about(seconds / kDay, " days");
-  if (seconds < 1000 * kYear) return about(seconds / kYear, " years");
-  return PowerOfTen(seconds / kYear, " years", dot);
+  return std::isfinite(seconds) ? "about " + TimeAmount(seconds, dot) : "an unknown time";
+}
+
+std::string AtLeastTime(double seconds, const char* dot) {
+  return std::isfinite(seconds) ? "at least " + TimeAmount(seconds, dot) : "an unknown time";
 }
 
 std::string ChainsText(const ChainCount& count, const char* dot) {

@@ -70,6 +70,8 @@ inline constexpr const char* kCp1251Dot = "\xB7";
 std::string AboutChains(double chains, const char* dot = kUtf8Dot);
 // "about 3 s", "about 2 min", "about 5 h", "about 12 days", "about 40 years", "about 10^6 years".
 std::string AboutTime(double seconds, const char* dot = kUtf8Dot);
+// "at least 3 s", and so on: for a rate that can only be too high.
+std::string AtLeastTime(double seconds, const char* dot = kUtf8Dot);
 // "3628800 chains", "at most 3628800 chains" for a bound, "about 4·10^41 chains" past 64 bits.
 std::string ChainsText(const ChainCount& count, const char* dot = kUtf8Dot);
 

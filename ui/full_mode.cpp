@@ -41,7 +41,8 @@ struct TForm1::FullRun {
         feed(pattern, queue),
         chains(CountChains(pattern)),
         trial(TryFullSteps(task, notation, pattern, queue.Trees(), kWindowTrial)),
-        pace(trial.RateWithStepCost(perStep)) {}
+        pace(trial.RateWithStepCost(perStep)),
+        learned(perStep > 0) {}
   FitPattern pattern;
   SubtreeQueue queue;
   ChainFeed feed;
@@ -49,6 +50,7 @@ struct TForm1::FullRun {
   ChainCount chains;
   TrialRun trial;
   FullPace pace;
+  bool learned;  // the window's cost per step is known from an earlier full search
   std::optional<Clock::time_point> lastStepEnd;  // of the previous step in Run mode
 };
 
@@ -88,7 +90,11 @@ bool TForm1::StartFull() {
 QString TForm1::FullTitle() const {
   const double dealt = static_cast<double>(full_->totals.dealt.load());
   const double all = full_->chains.approx;
-  const std::string time = AboutTime(full_->pace.SecondsFor(all - dealt));
+  // Until the window has shown its own pace, the trial's rate leaves out what a step costs it
+  // beyond its chains: the time can only be longer.
+  const double seconds = full_->pace.SecondsFor(all - dealt);
+  const std::string time =
+      full_->pace.Calibrated() || full_->learned ? AboutTime(seconds) : AtLeastTime(seconds);
   if (dealt == 0)
     return PlainTitle() + FromUtf8(" \u2014 Full: " + ChainsText(full_->chains) + ", " + time);
   return PlainTitle() +

@@ -184,6 +184,12 @@ TEST(FullSizeWordsTest, NumbersTimesAndCounts) {
       {AboutTime(10 * kDay), "about 10 days"},
       {AboutTime(40 * kYear), "about 40 years"},
       {AboutTime(1e6 * kYear), "about 10^6 years"},
+      {AtLeastTime(0.2), "at least 1 s"},
+      {AtLeastTime(600), "at least 10 min"},
+      {AtLeastTime(4e27 * kYear),
+       "at least 4\xC2\xB7"
+       "10^27 years"},
+      {AtLeastTime(std::numeric_limits<double>::infinity()), "an unknown time"},
       {AboutTime(4e27 * kYear),
        "about 4\xC2\xB7"
        "10^27 years"},

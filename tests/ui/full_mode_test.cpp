@@ -53,7 +53,7 @@ std::int64_t ShownCn(const Window& w) {
   return caption.section(QLatin1Char('/'), -1).trimmed().toLongLong();
 }
 
-const QString kTime = QStringLiteral("about \\d+ (s|min|h|days|years)");
+const QString kTime = QStringLiteral("(about|at least) \\d+ (s|min|h|days|years)");
 
 // The title before the first chain: "… — Full: 40320 chains, about 1 s" ("at most" for a bound).
 QRegularExpressionMatch SizeTitle(const Window& w, const QString& plain) {
@@ -204,6 +204,8 @@ void FullModeTest::sizeShowsBeforeTheFirstChain() {
   const std::int64_t chains = EnumeratedChains(w, Notation::Ru);
   const std::int64_t shown = size.captured(2).toLongLong();
   QCOMPARE(size.hasCaptured(1), bound);
+  // A new window knows only the trial's rate, which leaves out its own cost per step.
+  QCOMPARE(size.captured(3), QStringLiteral("at least"));
   if (bound) {
     QVERIFY2(shown >= chains, qPrintable(w->windowTitle()));
   } else {
