@@ -171,36 +171,15 @@ BENCHMARK_CAPTURE(BM_SearchStep, uniform, Shuffle::Uniform)
     ->MinTime(0.5)
     ->Repetitions(8)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_BareDealers)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
-    ->UseRealTime()
-    ->MinTime(0.5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Searchers)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
-    ->UseRealTime()
-    ->MinTime(0.5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SearchersAllLogs)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
-    ->UseRealTime()
-    ->MinTime(0.5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+// 1, 2, 4, 8 threads and one per core, by wall time.
+void ThreadCounts(benchmark::internal::Benchmark* b) {
+  for (const int k : {1, 2, 4, 8}) b->Arg(k);
+  b->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+  b->UseRealTime()->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_BareDealers)->Apply(ThreadCounts);
+BENCHMARK(BM_Searchers)->Apply(ThreadCounts);
+BENCHMARK(BM_SearchersAllLogs)->Apply(ThreadCounts);
 
 // Console output, then ratios of medians: the step's deals per second over the bare loop's, the
 // results per second of the uniform shuffle over the swaps', and the searchers' scaling.
