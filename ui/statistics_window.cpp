@@ -6,12 +6,14 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "search/settings.h"
 #include "ui/dialogs.h"
+#include "ui/scale.h"
 
 namespace velkor {
 namespace {
@@ -24,6 +26,12 @@ constexpr int kMostValue = kHistogramBins - 1;
 const QColor kPassing(46, 125, 50);
 const QColor kFailing(176, 176, 176);
 const QColor kThreshold(198, 40, 40);
+
+// The window as designed for a 96-dpi screen with a small font; larger fonts ask for more.
+constexpr QSize kDesignSize(520, 700);
+
+// Room left and right of a histogram's texts.
+constexpr int kTextInset = 6;
 
 int YesCount(int pattern) {
   return (pattern & 1) + ((pattern >> 1) & 1) + ((pattern >> 2) & 1);
@@ -69,15 +77,32 @@ QString Note(const StatSnapshot& s) {
 
 HistogramView::HistogramView(const QString& title, QWidget* parent)
     : QWidget(parent), title_(title) {
-  setMinimumSize(300, 120);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  setAccessibleName(title_);
+  setToolTip(title_);
+}
+
+// Room for the heading on two lines, the value labels and a plot a few lines high.
+QSize HistogramView::minimumSizeHint() const {
+  const int line = fontMetrics().height();
+  return {std::max(300, 20 * fontMetrics().averageCharWidth()), 6 * line + 20};
+}
+
+QSize HistogramView::sizeHint() const {
+  const int line = fontMetrics().height();
+  return {std::max(460, 36 * fontMetrics().averageCharWidth()), std::max(170, 10 * line)};
 }
 
 void HistogramView::SetBins(std::vector<Bin> bins, std::optional<std::size_t> cut,
                             const QString& share) {
   bins_ = std::move(bins);
   cut_ = cut;
-  share_ = share;
+  if (share != share_) {
+    share_ = share;
+    // Whole here even when the picture has to elide it.
+    setAccessibleDescription(share_);
+    setToolTip(share_.isEmpty() ? title_ : title_ + QLatin1Char('\n') + share_);
+  }
   update();
 }
 
@@ -89,21 +114,28 @@ void HistogramView::paintEvent(QPaintEvent*) {
   const QFontMetrics fm = p.fontMetrics();
   const int line = fm.height();
 
+  // The share has a line of its own under the title, so that no count can run into it and the
+  // plot stays put while the count grows; each is elided only when the view is narrower than it.
   QFont bold = p.font();
   bold.setBold(true);
+  const QRect title(kTextInset, 2, width() - 2 * kTextInset, line);
+  const QRect shareBox = title.translated(0, line + 2);
   p.setFont(bold);
   p.setPen(Qt::black);
-  p.drawText(QRect(6, 2, width() - 12, line), Qt::AlignLeft | Qt::AlignVCenter, title_);
+  p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+             QFontMetrics(bold).elidedText(title_, Qt::ElideRight, title.width()));
   p.setFont(font());
   p.setPen(kThreshold);
-  p.drawText(QRect(6, 2, width() - 12, line), Qt::AlignRight | Qt::AlignVCenter, share_);
+  p.drawText(shareBox, Qt::AlignLeft | Qt::AlignVCenter,
+             fm.elidedText(share_, Qt::ElideRight, shareBox.width()));
   if (bins_.empty()) return;
 
   std::uint64_t most = 1;
   for (const Bin& b : bins_) most = std::max(most, b.count);
   const QString top = QString::number(most);
   const int axis = fm.horizontalAdvance(top) + 8;
-  const QRect plot(axis, line + 8, width() - axis - 6, height() - 2 * line - 14);
+  const int plotTop = shareBox.bottom() + 7;
+  const QRect plot(axis, plotTop, width() - axis - 6, height() - line - 6 - plotTop);
   if (plot.width() < 10 || plot.height() < 10) return;
 
   p.setPen(QColor(90, 90, 90));
@@ -179,16 +211,31 @@ TForm4::TForm4(Dialogs& dialogs, std::function<StatisticsView()> source, QWidget
   buttons->addStretch(1);
   buttons->addWidget(Button1);
   buttons->addWidget(Button2);
+  // The figures scroll only when even their smallest size is more than the screen holds; the
+  // buttons stay in view.
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("ScrollBox1"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(Panel1);
   auto* whole = new QVBoxLayout(this);
-  whole->addWidget(Panel1, 1);
+  whole->addWidget(scroll, 1);
   whole->addLayout(buttons);
-  resize(520, 700);
+  resize(CappedToScreen(this, StartSize()));
 
   Timer1 = new QTimer(this);
   Timer1->setInterval(kRefreshMs);
   connect(Timer1, &QTimer::timeout, this, &TForm4::Refresh);
   connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
+}
+
+// What the figures and the buttons ask for at the font in use, and the designed size at least;
+// the caller caps it to the screen.
+QSize TForm4::StartSize() const {
+  const int frame = 2 * layout()->contentsMargins().top() + layout()->spacing();
+  const QSize figures = Panel1->sizeHint() + QSize(0, Button1->sizeHint().height() + frame);
+  return figures.expandedTo(kDesignSize);
 }
 
 void TForm4::showEvent(QShowEvent* event) {

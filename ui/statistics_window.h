@@ -45,7 +45,8 @@ class HistogramView : public QWidget {
   std::optional<std::size_t> Cut() const { return cut_; }
   const QString& ShareText() const { return share_; }
 
-  QSize sizeHint() const override { return {460, 170}; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -91,6 +92,7 @@ class TForm4 : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  QSize StartSize() const;
   void ShowHistograms();
   void ShowError(const QString& message);
 

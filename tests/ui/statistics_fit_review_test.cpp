@@ -125,6 +125,7 @@ void StatisticsFitReviewTest::shareClearOfTheHeading() {
       touched += changed;
     }
   QVERIFY(heading > 0);
+  QVERIFY2(shared != bare, "the share is not drawn at all");
   QVERIFY2(touched == 0, qPrintable(QStringLiteral("%1 of the heading's %2 pixels are drawn over "
                                                    "in a view %3 wide")
                                         .arg(touched)

@@ -266,6 +266,47 @@ class StatisticsWindowTest : public QObject {
     QVERIFY(!form.Label3->text().contains(QStringLiteral("RV: One")));
   }
 
+  // The share has a line of its own under the heading at any width: setting it changes only
+  // that line, and its whole text is in the tooltip and the accessible description even where
+  // the picture has to elide it.
+  void shareOnItsOwnLine_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("share");
+    for (const int width : {300, 466, 900})
+      for (const char* share :
+           {"L(F) <= 8: 90.0 % of 10 results pass", "EFL>= 1: 100.0 % of 2147483647 results pass"})
+        QTest::addRow("%d wide, %s", width, share) << width << QString::fromLatin1(share);
+  }
+  void shareOnItsOwnLine() {
+    QFETCH(int, width);
+    QFETCH(QString, share);
+    const QString title = QStringLiteral("EFL (most folds in one segment)");
+    HistogramView view(title);
+    view.resize(width, view.sizeHint().height());
+    std::vector<HistogramView::Bin> bins;
+    for (int i = 1; i <= 12; ++i)
+      bins.push_back({QString::number(i), 1000u * static_cast<unsigned>(i), i >= 3});
+    view.SetBins(bins, 2, QString());
+    const QImage bare = view.grab().toImage();
+    view.SetBins(bins, 2, share);
+    const QImage shared = view.grab().toImage();
+    QCOMPARE(view.accessibleDescription(), share);
+    QVERIFY(view.toolTip().contains(title) && view.toolTip().contains(share));
+
+    QCOMPARE(shared.size(), bare.size());
+    const int line = view.fontMetrics().height();
+    const double dpr = bare.devicePixelRatio();
+    // The second line box of the heading, in device pixels.
+    const int from = static_cast<int>((line + 4) * dpr),
+              to = static_cast<int>((2 * line + 4) * dpr);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < bare.height(); ++y)
+      for (int x = 0; x < bare.width(); ++x)
+        if (bare.pixel(x, y) != shared.pixel(x, y)) ++(y >= from && y < to ? inside : outside);
+    QVERIFY2(inside > 0, "the share is not drawn in its line");
+    QCOMPARE(outside, 0);
+  }
+
   void savesPictureAndCounts() {
     Window w;
     auto* form4 = Control<TForm4>(w, "Form4");
