@@ -1,0 +1,108 @@
+// A search whose logs stop taking lines (a file-size limit, a full device) leaves the four logs
+// cut at one result, as writing each line as it comes does: a chain line and its fold line are
+// both logged or neither, and no log holds a result that came after the one whose line failed.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "search/logs.h"
+#include "tests/cli/cli_support.h"
+#include "tests/support/file_size_limit.h"
+
+namespace velkor {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The number of every line, up to its ". ".
+std::vector<std::string> Numbers(const std::string& log) {
+  std::vector<std::string> numbers;
+  for (const std::string& line : testing::Lines(log, "\r\n"))
+    numbers.push_back(line.substr(0, line.find(". ")));
+  return numbers;
+}
+
+bool EndsWhole(const std::string& text) {
+  return text.empty() || (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0);
+}
+
+struct CutCase {
+  const char* name;
+  std::string threads;
+  std::function<void(const fs::path&)> prepare;  // in the run's folder, before it starts
+  rlim_t sizeLimit;                              // 0: none
+  const char* message;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LogCutTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(LogCutTest, EveryLogEndsAtTheSameResult) {
+  const CutCase& c = GetParam();
+  testing::ScratchWorkDir dir;
+  c.prepare(dir.Path());
+  testing::Cli cli;
+  testing::CliRun r;
+  {
+    // The child inherits the limit; its standard output is empty and its error short.
+    const testing::FileSizeLimit limit(c.sizeLimit ? c.sizeLimit : RLIM_INFINITY);
+    ASSERT_TRUE(limit.Ok());
+    r = cli.Run({"search", "--defs", "En", "--threads", c.threads, "--seed", "11", "--steps",
+                 "40000", "--all", "--print", "filtered", "--clear-at", "1000000000", "** "});
+  }
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+
+  const auto text = [&](const char* name) {
+    const fs::path p = dir.Path() / name;
+    return fs::is_regular_file(p) ? testing::ReadFile(p) : std::string();
+  };
+  for (const char* name : kLogNames) EXPECT_TRUE(EndsWhole(text(name))) << name;
+  // Both logs of a kind hold the same results in the same order; the chain log may hold one
+  // more, the result whose fold line was the one that failed.
+  for (const auto& [chains, folds] :
+       {std::pair{"vkrs_a.log", "vkrf_a.log"}, std::pair{"vkrs_f.log", "vkrf_f.log"}}) {
+    const auto c1 = Numbers(text(chains)), c2 = Numbers(text(folds));
+    const bool prefix = c2.size() <= c1.size() && std::equal(c2.begin(), c2.end(), c1.begin());
+    EXPECT_TRUE(prefix && c1.size() - c2.size() <= 1)
+        << chains << " holds " << c1.size() << " lines, " << folds << " " << c2.size();
+  }
+  // A result is logged in "all" before the filters see it: nothing past the last one passed
+  // into the filtered logs when it is they that failed.
+  if (fs::is_symlink(dir.Path() / "vkrs_f.log")) {
+    const std::vector<std::string> all = testing::Lines(text("vkrf_a.log"), "\r\n");
+    const std::vector<std::string> passed = testing::Lines(r.out);
+    ASSERT_FALSE(all.empty());
+    ASSERT_FALSE(passed.empty()) << r.err;
+    EXPECT_EQ(all.back(), passed.front()) << all.size() << " results in vkrf_a.log";
+  }
+}
+
+void Nothing(const fs::path&) {}
+void FilteredChainsToAFullDevice(const fs::path& dir) {
+  fs::create_symlink("/dev/full", dir / "vkrs_f.log");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LogCutTest,
+    ::testing::Values(CutCase{"SizeLimitOneSearcher", "1", Nothing, 20000,
+                              "\"vkrs_a.log\": cannot be written: File too large"},
+                      CutCase{"SizeLimitFourSearchers", "4", Nothing, 20000,
+                              ": cannot be written: File too large"},
+                      CutCase{"FullFilteredLogOneSearcher", "1", FilteredChainsToAFullDevice, 0,
+                              "\"vkrs_f.log\": cannot be written: No space left on device"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace velkor
