@@ -111,6 +111,8 @@ void Logs::OpenAll() {
 }
 
 void Logs::Open(const std::vector<Log>& which) {
+  failed_.reset();
+  dropped_.fill(0);
   try {
     for (Log log : which) {
       const auto k = static_cast<std::size_t>(log);
@@ -125,43 +127,75 @@ void Logs::Open(const std::vector<Log>& which) {
 void Logs::Write(Log log, std::string_view line) {
   const auto k = static_cast<std::size_t>(log);
   if (gather_ == 0) return WriteLog(files_[k], line);
+  if (failed_) {
+    ++dropped_[k];
+    throw *failed_;
+  }
   if (!files_[k].IsOpen()) throw IoError(files_[k].name_, "cannot be written: it is not open");
   (gathered_[k] += line) += "\r\n";
-  if (gathered_[k].size() >= gather_) FlushOne(k);
-}
-
-void Logs::FlushOne(std::size_t k) {
-  const std::string lines = std::exchange(gathered_[k], std::string());
-  if (lines.empty()) return;
-  LogFile& file = files_[k];
-  if (file.fd_ < 0) throw IoError(file.name_, "cannot be written: it is not open");
-  std::size_t kept = 0;
-  int err = AppendWhole(file.fd_, lines.data(), lines.size(), &kept);
-  if (err == 0) return;
-  // Cut back whole: then the lines one by one, so that those that fit are kept, as they would
-  // have been had each been written as it came.
-  if (kept == 0) {
-    err = 0;
-    for (std::size_t at = 0; at < lines.size() && err == 0;) {
-      const std::size_t end = lines.find("\r\n", at) + 2;  // every line ends with CR LF
-      err = AppendWhole(file.fd_, lines.data() + at, end - at);
-      at = end;
-    }
-    if (err == 0) return;
-  }
-  throw ErrorOf(file.name_, "cannot be written", err);
+  arrivals_.push_back({static_cast<std::uint8_t>(k), static_cast<std::uint32_t>(line.size() + 2)});
+  gatheredBytes_ += line.size() + 2;
+  if (gatheredBytes_ >= gather_) Flush();
 }
 
 void Logs::Flush() {
-  std::exception_ptr first;
-  for (std::size_t k = 0; k < files_.size(); ++k) {
-    try {
-      FlushOne(k);
-    } catch (...) {
-      if (!first) first = std::current_exception();
-    }
+  if (arrivals_.empty()) return;
+  std::array<off_t, 4> before{};  // -1: not a regular file, it cannot be cut back
+  std::array<bool, 4> written{}, skip{};
+  int err = 0;
+  std::size_t failing = 0;
+  for (std::size_t k = 0; k < files_.size() && err == 0; ++k) {
+    const std::string& lines = gathered_[k];
+    if (lines.empty()) continue;
+    struct stat st {};
+    before[k] = ::fstat(files_[k].fd_, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : -1;
+    std::size_t kept = 0;
+    err = AppendWhole(files_[k].fd_, lines.data(), lines.size(), &kept);
+    written[k] = err == 0;
+    // A batch that stays in part (another writer appended after it) is not written again.
+    if (err != 0) skip[k] = kept != 0;
+    failing = k;
   }
-  if (first) std::rethrow_exception(first);
+  if (err == 0) {
+    for (std::string& lines : gathered_) lines.clear();
+    arrivals_.clear();
+    gatheredBytes_ = 0;
+    return;
+  }
+  const IoError batchError = ErrorOf(files_[failing].name_, "cannot be written", err);
+  // The logs written in this flush go back to where they were, unless another writer appended
+  // in between: those lines stay and are not written again.
+  for (std::size_t k = 0; k < files_.size(); ++k) {
+    if (!written[k]) continue;
+    struct stat now {};
+    const off_t size = before[k] + static_cast<off_t>(gathered_[k].size());
+    skip[k] = before[k] < 0 || ::fstat(files_[k].fd_, &now) != 0 || now.st_size != size ||
+              ::ftruncate(files_[k].fd_, before[k]) != 0;
+  }
+  Replay(skip);
+  if (failed_) throw *failed_;
+  // Every line fitted one by one; a batch torn beyond repair is still the failure.
+  if (skip[failing]) {
+    failed_ = batchError;
+    throw batchError;
+  }
+}
+
+void Logs::Replay(const std::array<bool, 4>& skip) {
+  std::array<std::size_t, 4> at{};
+  for (const Arrival& a : arrivals_) {
+    const std::size_t k = a.log;
+    if (failed_) {
+      ++dropped_[k];
+    } else if (!skip[k]) {
+      if (const int err = AppendWhole(files_[k].fd_, gathered_[k].data() + at[k], a.size); err)
+        failed_ = ErrorOf(files_[k].name_, "cannot be written", err);
+    }
+    at[k] += a.size;
+  }
+  for (std::string& lines : gathered_) lines.clear();
+  arrivals_.clear();
+  gatheredBytes_ = 0;
 }
 
 void Logs::ReopenAll() {

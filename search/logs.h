@@ -1,9 +1,13 @@
 #pragma once
 // The four logs in the working directory: append-only files of chain lines and fold lines.
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/errors.h"
 
 namespace velkor {
 
@@ -51,10 +55,11 @@ void ReopenLog(LogFile& file);
 void WriteLog(LogFile& file, std::string_view line);
 
 // The four logs together. By default every line is written as it comes. A run of several
-// searchers may gather the lines of each log instead (SetGathering) and write them in one go:
-// once the gathered bytes reach the limit, at Flush, before reopening and when closing; each
-// such write is whole or nothing, and when it fails the lines are written one by one, so that
-// the log ends as it would have with one write per line.
+// searchers may gather the lines instead (SetGathering) and write them in one go per log: once
+// the gathered bytes of all four reach the limit, at Flush, before reopening and when closing,
+// every log at once, so that they stay in step. When one of those writes fails, the logs are cut
+// back and the lines written again one by one in the order they came, up to the first that
+// fails: every log then ends as it would have with one write per line.
 class Logs {
  public:
   // Opens all four in order; when one fails, those already open are closed and the error passes.
@@ -70,19 +75,30 @@ class Logs {
   // Closes every open log, ignoring failures (for a step that is already ending with an error).
   void CloseQuietly() noexcept;
 
-  // Gathers up to `bytes` per log before writing; 0 writes every line at once.
+  // Gathers up to `bytes` (all logs together) before writing; 0 writes every line at once.
   void SetGathering(std::size_t bytes) { gather_ = bytes; }
-  // Writes every log's gathered lines. Throws IoError; the lines of a log that failed are dropped.
+  // Writes the gathered lines of every log. Throws IoError for the first line that could not be
+  // written; the lines gathered after it are dropped, and so is every line written after that.
   void Flush();
 
   void Write(Log log, std::string_view line);
   const LogFile& operator[](Log log) const { return files_[static_cast<int>(log)]; }
+  // Lines given to the log after a gathered line failed: they reached no log.
+  std::int64_t Dropped(Log log) const { return dropped_[static_cast<int>(log)]; }
 
  private:
-  void FlushOne(std::size_t k);
+  struct Arrival {
+    std::uint8_t log;
+    std::uint32_t size;  // with its CR LF
+  };
+  void Replay(const std::array<bool, 4>& skip);
   std::array<LogFile, 4> files_;
   std::array<std::string, 4> gathered_;  // whole lines with their CR LF
+  std::vector<Arrival> arrivals_;        // the order of the gathered lines across the logs
+  std::size_t gatheredBytes_ = 0;
   std::size_t gather_ = 0;
+  std::optional<IoError> failed_;  // once a gathered line failed, no line is taken
+  std::array<std::int64_t, 4> dropped_{};
 };
 
 }  // namespace velkor

@@ -2,8 +2,11 @@
 // line by line: at the batch limit, at Flush, before reopening and at closing, and also when a
 // write meets the file-size limit or a full device.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -144,7 +147,9 @@ INSTANTIATE_TEST_SUITE_P(Cuts, GatheredLimitTest,
                                            LimitCase{"BeforeTheLastLine", 7, 3}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST(GatheringTest, ClosingWritesEveryLogAndThrowsTheFirstFailure) {
+// A step that fails at vkrf_a.log never gets to the filtered logs: they stay empty, as with a
+// write per line, and every descriptor is closed all the same.
+TEST(GatheringTest, ClosingStopsEveryLogAtTheFirstFailure) {
   testing::ScratchWorkDir dir;
   fs::create_symlink("/dev/full", dir.Path() / "vkrf_a.log");
   const int descriptors = testing::OpenDescriptorCount();
@@ -160,8 +165,139 @@ TEST(GatheringTest, ClosingWritesEveryLogAndThrowsTheFirstFailure) {
   }
   for (const Log log : kAll) EXPECT_FALSE(logs[log].IsOpen());
   EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
-  for (const char* name : {"vkrs_a.log", "vkrs_f.log", "vkrf_f.log"})
-    EXPECT_EQ(testing::ReadFile(dir.Path() / name), "1. line\r\n") << name;
+  EXPECT_EQ(testing::ReadFile(dir.Path() / "vkrs_a.log"), "1. line\r\n");
+  for (const char* name : {"vkrs_f.log", "vkrf_f.log"})
+    EXPECT_EQ(testing::ReadFile(dir.Path() / name), "") << name;
+  EXPECT_EQ(logs.Dropped(Log::RsAll), 0);
+  EXPECT_EQ(logs.Dropped(Log::RfAll), 0);
+  EXPECT_EQ(logs.Dropped(Log::RsFiltered), 1);
+  EXPECT_EQ(logs.Dropped(Log::RfFiltered), 1);
+}
+
+// How the logs end after a failure, and what was dropped from each.
+struct Ending {
+  std::map<std::string, std::string> texts;
+  std::string error;
+  std::vector<std::int64_t> dropped;
+};
+
+struct FailureCase {
+  const char* name;
+  const char* fullLog;  // a link to /dev/full, or nullptr
+  rlim_t sizeLimit;     // RLIM_INFINITY: none
+  std::size_t gather;   // 0: a write per line, the reference
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// The lines given in turn, as searchers do: each failure is caught and the next line still
+// given; with a write per line, the first failure ends the writing.
+Ending WriteThrough(const FailureCase& c, std::size_t gather,
+                    const std::vector<std::pair<Log, std::string>>& lines) {
+  testing::ScratchWorkDir dir;
+  if (c.fullLog) fs::create_symlink("/dev/full", dir.Path() / c.fullLog);
+  Ending end;
+  end.dropped.assign(4, 0);
+  Logs logs;
+  logs.OpenAll();
+  logs.SetGathering(gather);
+  {
+    const testing::FileSizeLimit limit(c.sizeLimit);
+    EXPECT_TRUE(limit.Ok());
+    for (const auto& [log, line] : lines) {
+      if (gather == 0 && !end.error.empty()) {
+        ++end.dropped[static_cast<std::size_t>(log)];
+        continue;
+      }
+      try {
+        logs.Write(log, line);
+      } catch (const IoError& e) {
+        if (end.error.empty()) end.error = e.what();
+      }
+    }
+    try {
+      logs.CloseAll();
+    } catch (const IoError& e) {
+      if (end.error.empty()) end.error = e.what();
+    }
+  }
+  if (gather != 0)
+    for (const Log log : kAll) end.dropped[static_cast<std::size_t>(log)] = logs.Dropped(log);
+  // The full device is not read: it never ends.
+  for (const char* name : kLogNames)
+    if (!c.fullLog || std::string(name) != c.fullLog)
+      end.texts[name] = testing::ReadFile(dir.Path() / name);
+  return end;
+}
+
+class GatheredFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+// The logs of a flush that fails are cut back and written again line by line in the order the
+// lines came: a failure in a later log also cuts back the logs written before it in the flush,
+// and no line that came after the failing one is in any log.
+TEST_P(GatheredFailureTest, EndsAsAWritePerLineStopsAtTheFailure) {
+  const FailureCase& c = GetParam();
+  const auto lines = SomeLines(120);
+  const Ending expected = WriteThrough(c, 0, lines);
+  ASSERT_FALSE(expected.error.empty()) << "nothing failed";
+  const Ending got = WriteThrough(c, c.gather, lines);
+  EXPECT_EQ(got.error, expected.error);
+  EXPECT_EQ(got.texts, expected.texts);
+  EXPECT_EQ(got.dropped, expected.dropped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, GatheredFailureTest,
+    ::testing::Values(FailureCase{"FirstLogFullAtClosing", "vkrs_a.log", RLIM_INFINITY, 1 << 20},
+                      FailureCase{"SecondLogFullAtClosing", "vkrf_a.log", RLIM_INFINITY, 1 << 20},
+                      FailureCase{"FourthLogFullAtClosing", "vkrf_f.log", RLIM_INFINITY, 1 << 20},
+                      FailureCase{"FourthLogFullAtTheLimit", "vkrf_f.log", RLIM_INFINITY, 300},
+                      FailureCase{"SizeLimitAtClosing", nullptr, 900, 1 << 20},
+                      FailureCase{"SizeLimitAtTheLimit", nullptr, 900, 700},
+                      FailureCase{"SizeLimitInTheFirstBatch", nullptr, 150, 1000}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Once a gathered line failed, the logs take no line, even when the cause is gone (the limit
+// raised, space freed): the logs stay at the failing result and each line is refused with the
+// same error.
+TEST(GatheringTest, TakesNoLineAfterAFailure) {
+  testing::ScratchWorkDir dir;
+  Logs logs;
+  logs.OpenAll();
+  logs.SetGathering(1);
+  std::string error;
+  {
+    const testing::FileSizeLimit small(40);
+    ASSERT_TRUE(small.Ok());
+    try {
+      for (const auto& [log, line] : SomeLines(20)) logs.Write(log, line);
+    } catch (const IoError& e) {
+      error = e.what();
+    }
+  }
+  ASSERT_NE(error, "");
+  const auto atFailure = LogTexts(dir.Path());
+  for (const auto& [log, line] : SomeLines(8)) {
+    try {
+      logs.Write(log, line);
+      ADD_FAILURE() << "a line was taken after the failure";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.what(), error);
+    }
+  }
+  logs.CloseAll();
+  EXPECT_EQ(LogTexts(dir.Path()), atFailure);
+  std::int64_t dropped = 0;
+  for (const Log log : kAll) dropped += logs.Dropped(log);
+  EXPECT_EQ(dropped, 8);
+  // Opening again starts afresh.
+  logs.OpenAll();
+  logs.Write(Log::RsAll, "1. again");
+  logs.CloseAll();
+  EXPECT_EQ(testing::ReadFile(dir.Path() / "vkrs_a.log"),
+            atFailure.at("vkrs_a.log") + "1. again\r\n");
 }
 
 }  // namespace
