@@ -354,6 +354,18 @@ int Run(const RunPlan& plan) {
   // Any message first: the summary is the last line.
   if (showProgress) std::fputs("\r\x1b[K", stderr);
   const int status = error ? ReportFailure(error) : kExitOk;
+  // A line that fails is only seen when its batch is written: the results recorded in between
+  // were printed and are counted, but no log holds them.
+  const Logs& logs = shared.logs;
+  const std::int64_t lostPassed = logs.Dropped(Log::RsFiltered);
+  if (const std::int64_t lost = logs.Dropped(Log::RsAll); lost > 0)
+    PrintErr("velkor-cli: the last " + std::to_string(lost) + " results (" +
+             std::to_string(lostPassed) +
+             " passed) counted below came after the log line that failed and are in no log\n");
+  else if (lostPassed > 0)
+    PrintErr("velkor-cli: the last " + std::to_string(lostPassed) +
+             " passed results counted below came after the log line that failed and are in no "
+             "log\n");
   PrintErr(figures(end) + "\n");
   // A signal that came after the searchers ended (while the logs closed or the summary waited
   // for its reader) stops the process all the same.

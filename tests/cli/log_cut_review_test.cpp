@@ -89,6 +89,49 @@ TEST_P(LogCutTest, EveryLogEndsAtTheSameResult) {
   }
 }
 
+// The number after `word` in the text, or -1.
+long long NumberAfter(const std::string& text, const std::string& word) {
+  const std::size_t at = text.find(word);
+  return at == std::string::npos ? -1 : std::stoll(text.substr(at + word.size()));
+}
+
+// The results printed after the line that failed are counted in the summary; the message before
+// it says how many of them no log holds, so that the two add up to the logs.
+TEST_P(LogCutTest, TheSummaryTellsTheResultsThatNoLogHolds) {
+  const CutCase& c = GetParam();
+  testing::ScratchWorkDir dir;
+  c.prepare(dir.Path());
+  testing::Cli cli;
+  testing::CliRun r;
+  {
+    const testing::FileSizeLimit limit(c.sizeLimit ? c.sizeLimit : RLIM_INFINITY);
+    ASSERT_TRUE(limit.Ok());
+    r = cli.Run({"search", "--defs", "En", "--threads", c.threads, "--seed", "11", "--steps",
+                 "40000", "--all", "--print", "none", "--clear-at", "1000000000", "** "});
+  }
+  ASSERT_EQ(r.status, 1) << r.err;
+  const std::vector<std::string> err = testing::Lines(r.err);
+  ASSERT_FALSE(err.empty());
+  const long long results = NumberAfter(err.back(), "results ");
+  const long long passed = NumberAfter(err.back(), "passed ");
+  const long long lost = std::max(0LL, NumberAfter(r.err, "velkor-cli: the last "));
+  const long long lostPassed = std::max(0LL, NumberAfter(r.err, " results ("));
+  const auto lines = [&](const char* name) {
+    const fs::path p = dir.Path() / name;
+    return static_cast<long long>(
+        fs::is_regular_file(p) ? testing::Lines(testing::ReadFile(p), "\r\n").size() : 0);
+  };
+  // The result whose line failed is counted too, with a write per line as well.
+  const long long logged = results - lost;
+  EXPECT_TRUE(logged == lines("vkrs_a.log") || logged == lines("vkrs_a.log") + 1)
+      << r.err << lines("vkrs_a.log") << " lines in vkrs_a.log";
+  if (!fs::is_symlink(dir.Path() / "vkrs_f.log")) {
+    const long long loggedPassed = passed - lostPassed;
+    EXPECT_TRUE(loggedPassed == lines("vkrs_f.log") || loggedPassed == lines("vkrs_f.log") + 1)
+        << r.err << lines("vkrs_f.log") << " lines in vkrs_f.log";
+  }
+}
+
 void Nothing(const fs::path&) {}
 void FilteredChainsToAFullDevice(const fs::path& dir) {
   fs::create_symlink("/dev/full", dir / "vkrs_f.log");
