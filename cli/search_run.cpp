@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -132,6 +133,14 @@ std::string Figures(const Totals& t, const FullFigures& full) {
                 static_cast<long long>(t.clearings), share, full.complete ? "exact" : "partial",
                 rate, t.seconds);
   return text;
+}
+
+// On a terminal a full run's figures also tell the time left at its pace so far.
+std::string TimeLeft(const Totals& t, const FullFigures& full) {
+  const auto dealt = full.totals->dealt.load(std::memory_order_relaxed);
+  if (dealt <= 0 || t.seconds <= 0) return {};
+  const double left = std::max(0.0, full.chains.approx - static_cast<double>(dealt));
+  return ", " + AboutTime(left * t.seconds / static_cast<double>(dealt)) + " left";
 }
 
 // What every searcher thread shares besides the results.
@@ -300,7 +309,11 @@ int Run(const RunPlan& plan) {
       if (showProgress && now >= nextShow) {
         // Under the results' lock, so that no result line is printed in the middle of it.
         std::unique_lock results(shared.tally.Mutex(), std::try_to_lock);
-        if (results) std::fprintf(stderr, "\r%s\x1b[K", figures(totals()).c_str());
+        if (results) {
+          const Totals shown = totals();
+          const std::string line = figures(shown) + (plan.full ? TimeLeft(shown, full) : "");
+          std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
+        }
         nextShow = now + std::chrono::milliseconds(250);
       }
       if (now >= nextFlush) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -161,6 +163,41 @@ TEST_F(FullSearchTest, TheManualsSumOfThePartsIsTheWhole) {
       chains + 5000000000LL, chains + 6000000000LL, results + 7, passed + 1,
       100.0 * static_cast<double>(results + 7) / static_cast<double>(chains + 5000000000LL));
   EXPECT_EQ(sum(), want);
+}
+
+// On a terminal (a pseudo-terminal by script(1)) a full run's progress line tells the time left
+// at its pace so far; the summary, which stays, does not.
+TEST_F(FullSearchTest, ProgressOnATerminalTellsTheTimeLeft) {
+  // Thirteen "??": 13! chains, far more than 0.6 s deals.
+  const std::string task = SeededTaskWith("").substr(0, 23 * 3) + [] {
+    std::string tail;
+    for (int k = 0; k < 13; ++k) tail += "?? ";
+    return tail;
+  }();
+  const std::string command = "cd '" + dir.Path().string() +
+                              "' && script -qec \"'" VELKOR_CLI "' search '" + task +
+                              "' --gm Full --threads 1 --seconds 0.6 --print none\" /dev/null "
+                              "</dev/null";
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  ASSERT_EQ(::pclose(p), 0) << out;
+  // The progress lines: each from a carriage return to the erase to the line's end.
+  std::vector<std::string> shown;
+  for (std::size_t at = out.find('\r'); at != std::string::npos; at = out.find('\r', at + 1)) {
+    const std::size_t end = out.find("\x1b[K", at);
+    if (end != std::string::npos) shown.push_back(out.substr(at + 1, end - at - 1));
+  }
+  const std::regex left(
+      R"(^chains [0-9]+ of 6227020800, .*, about [0-9]+ (s|min|h|days|years) left$)");
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const std::string& l) {
+    return std::regex_match(l, left);
+  })) << out;
+  const std::string summary = out.substr(out.rfind("chains "));
+  EXPECT_EQ(summary.find("left"), std::string::npos) << summary;
+  EXPECT_NE(summary.find(" partial, "), std::string::npos) << summary;
 }
 
 // The statistics of a whole enumeration are exact: the interval shrinks to the rate.
