@@ -96,6 +96,7 @@ int ResultListBox::VisibleRows() const {
 }
 
 void ResultListBox::UpdateScrollBars() {
+  scrollBarsStale_ = false;
   verticalScrollBar()->setRange(0, std::max(0, count() - VisibleRows()));
   verticalScrollBar()->setPageStep(VisibleRows());
   horizontalScrollBar()->setRange(0, std::max(0, widest_ + 4 - viewport()->width()));
@@ -123,8 +124,17 @@ void ResultListBox::InsertLine(int row, const QString& line) {
       line);
   if (current_ >= row) ++current_;  // the selection stays with its line
   Changed();
-  UpdateScrollBars();
+  // A list that cannot be painted now (Run mode) sets its scroll bars when it next is or when a
+  // key asks to show a line: setting them lays the scroll area out again, for every line.
+  if (updatesEnabled())
+    UpdateScrollBars();
+  else
+    scrollBarsStale_ = true;
   viewport()->update();
+}
+
+void ResultListBox::SyncScrollBars() {
+  if (scrollBarsStale_) UpdateScrollBars();
 }
 
 void ResultListBox::clear() {
@@ -176,6 +186,7 @@ void ResultListBox::setCurrentRow(int row) {
 }
 
 void ResultListBox::ShowRow(int row) {
+  SyncScrollBars();
   QScrollBar* bar = verticalScrollBar();
   if (row < bar->value())
     bar->setValue(row);
@@ -184,6 +195,7 @@ void ResultListBox::ShowRow(int row) {
 }
 
 void ResultListBox::paintEvent(QPaintEvent*) {
+  SyncScrollBars();
   QPainter p(viewport());
   const int first = verticalScrollBar()->value();
   const int last = std::min(count() - 1, first + VisibleRows());
@@ -269,6 +281,7 @@ void ResultListBox::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void ResultListBox::keyPressEvent(QKeyEvent* event) {
+  SyncScrollBars();
   if (event->matches(QKeySequence::Copy)) {
     CopyLine(-1);
     return;

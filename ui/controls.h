@@ -49,6 +49,9 @@ class ResultListBox : public QAbstractScrollArea {
   const QString& text(int row) const { return lines_[Index(row)]; }
   void InsertLine(int row, const QString& line);
   void clear();
+  // Sets the scroll bars for lines inserted while the list could not be painted; called before
+  // the lists are painted again.
+  void SyncScrollBars();
   // The row of the line under a point of the client area, or -1.
   int RowAt(const QPoint& point) const;
   // Where line `row` lies in the client area.
@@ -92,7 +95,8 @@ class ResultListBox : public QAbstractScrollArea {
   int widest_ = 0;
   int lineHeight_ = kLineHeight;
   int revision_ = 0;
-  QList<QAction*> menuActions_;  // pixels of the widest line painted so far
+  bool scrollBarsStale_ = false;  // lines came in while it could not be painted
+  QList<QAction*> menuActions_;   // pixels of the widest line painted so far
 };
 
 }  // namespace velkor

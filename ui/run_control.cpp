@@ -108,6 +108,7 @@ void TForm1::StopRunning() {
   Running_ = false;
   frontEnd_.TakeDeferredCaptions();
   RefreshCaptions();
+  for (ResultListBox* list : {ListBox1, ListBox2, ListBox3}) list->SyncScrollBars();
   stopKey_->setEnabled(false);
   Timer1->stop();
   resultsRefresh_->stop();
@@ -119,6 +120,7 @@ void TForm1::StopRunning() {
 
 void TForm1::RefreshResults() {
   if (frontEnd_.TakeDeferredCaptions()) RefreshCaptions();
+  for (ResultListBox* list : {ListBox1, ListBox2, ListBox3}) list->SyncScrollBars();
   QElapsedTimer painting;
   painting.start();
   Panel2->setUpdatesEnabled(true);

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QtTest>
@@ -109,6 +110,34 @@ struct SlowPaint : QObject {
   int paints = 0;
 };
 
+// Whether a list's vertical scroll bar reaches its last line, as it must whenever it is seen.
+bool ScrollRangeExact(const ResultListBox& list) {
+  const int visible = std::max(1, list.viewport()->height() / list.lineHeight());
+  return list.verticalScrollBar()->maximum() == std::max(0, list.count() - visible);
+}
+
+// Counts the paintings of the result lists, and those with scroll bars behind their lines.
+struct ScrollAtPaint : QObject {
+  explicit ScrollAtPaint(const Window& w) {
+    for (const char* name : {"ListBox1", "ListBox2", "ListBox3"}) {
+      auto* list = Control<ResultListBox>(w, name);
+      lists_.push_back(list);
+      list->viewport()->installEventFilter(this);
+    }
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      for (const ResultListBox* list : lists_)
+        if (list->viewport() == watched) {
+          ++paints;
+          behind += !ScrollRangeExact(*list);
+        }
+    return false;
+  }
+  std::vector<const ResultListBox*> lists_;
+  int paints = 0, behind = 0;
+};
+
 }  // namespace
 
 class RunControlTest : public QObject {
@@ -122,6 +151,7 @@ class RunControlTest : public QObject {
   void runIgnoredForAnIncompleteTask();
   void captionsExactWheneverPainted();
   void slowPaintingPutsTheRefreshOff();
+  void scrollBarsExactWheneverPainted();
   void errors_data();
   void errors();
   void closeRemovesOnlyTheScratchFileOfThisRun();
@@ -245,6 +275,20 @@ void RunControlTest::slowPaintingPutsTheRefreshOff() {
     QTest::mouseClick(run, Qt::LeftButton);
     QVERIFY(!refresh->isActive());
   }
+}
+
+void RunControlTest::scrollBarsExactWheneverPainted() {
+  Window w;
+  ClickPalette(*w.form, {U("**")});
+  Control<QComboBox>(w, "ComboBox1")->setEditText(QStringLiteral("36"));  // every result passes
+  auto* run = Control<QPushButton>(w, "Button5");
+  ScrollAtPaint seen(w);
+  QTest::mouseClick(run, Qt::LeftButton);
+  QTRY_VERIFY(seen.paints >= 6 && Control<ResultListBox>(w, "ListBox3")->count() >= 40);
+  QTest::mouseClick(run, Qt::LeftButton);
+  QCOMPARE(seen.behind, 0);
+  for (const char* name : {"ListBox1", "ListBox2", "ListBox3"})
+    QVERIFY2(ScrollRangeExact(*Control<ResultListBox>(w, name)), name);
 }
 
 void RunControlTest::errors_data() {
