@@ -82,15 +82,16 @@ HistogramView::HistogramView(const QString& title, QWidget* parent)
   setToolTip(title_);
 }
 
-// Room for the heading on two lines, the value labels and a plot a few lines high.
+// Room for the heading on two lines, the value labels and a plot about a line high: small enough
+// for all three on a screen at twice the scale. The hint asks for no more height, since the
+// scroll area lays the figures out at their hinted heights; the views grow into the room the
+// window has.
 QSize HistogramView::minimumSizeHint() const {
-  const int line = fontMetrics().height();
-  return {std::max(300, 20 * fontMetrics().averageCharWidth()), 6 * line + 20};
+  return {std::max(300, 20 * fontMetrics().averageCharWidth()), 4 * fontMetrics().height() + 24};
 }
 
 QSize HistogramView::sizeHint() const {
-  const int line = fontMetrics().height();
-  return {std::max(460, 36 * fontMetrics().averageCharWidth()), std::max(170, 10 * line)};
+  return {std::max(460, 36 * fontMetrics().averageCharWidth()), minimumSizeHint().height()};
 }
 
 void HistogramView::SetBins(std::vector<Bin> bins, std::optional<std::size_t> cut,
@@ -234,7 +235,9 @@ TForm4::TForm4(Dialogs& dialogs, std::function<StatisticsView()> source, QWidget
 // the caller caps it to the screen.
 QSize TForm4::StartSize() const {
   const int frame = 2 * layout()->contentsMargins().top() + layout()->spacing();
-  const QSize figures = Panel1->sizeHint() + QSize(0, Button1->sizeHint().height() + frame);
+  // Plots about six lines high each, beyond the smallest histograms.
+  const int plots = 3 * 6 * fontMetrics().height();
+  const QSize figures = Panel1->sizeHint() + QSize(0, plots + Button1->sizeHint().height() + frame);
   return figures.expandedTo(kDesignSize);
 }
 
