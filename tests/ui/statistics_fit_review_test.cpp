@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "tests/ui/window_fixture.h"
@@ -32,6 +34,7 @@ class StatisticsFitReviewTest : public QObject {
 
   void onTheScreen_data();
   void onTheScreen();
+  void figuresInViewWithoutScrolling();
   void shareClearOfTheHeading_data();
   void shareClearOfTheHeading();
 
@@ -69,6 +72,24 @@ void StatisticsFitReviewTest::onTheScreen() {
     auto* button = Control<QPushButton>(*form, QString::fromLatin1(name));
     const QRect global(button->mapToGlobal(QPoint(0, 0)), button->size());
     QVERIFY2(room.contains(global), name);
+  }
+}
+
+// At the default font the texts and all three histograms fit the window that fits the screen.
+void StatisticsFitReviewTest::figuresInViewWithoutScrolling() {
+  Window w;
+  QTest::keyClick(w.form.get(), Qt::Key_F2);
+  auto* form = Control<TForm4>(w, "Form4");
+  QVERIFY(QTest::qWaitForWindowExposed(form));
+  auto* scroll = Control<QScrollArea>(*form, "ScrollBox1");
+  QVERIFY2(scroll->widget()->height() <= scroll->viewport()->height(),
+           qPrintable(QStringLiteral("figures %1 high in a view %2 high")
+                          .arg(scroll->widget()->height())
+                          .arg(scroll->viewport()->height())));
+  QVERIFY(!scroll->verticalScrollBar()->isVisible());
+  for (const char* name : {"Histogram1", "Histogram2", "Histogram3"}) {
+    auto* view = Control<HistogramView>(*form, QString::fromLatin1(name));
+    QVERIFY2(view->height() >= view->minimumSizeHint().height(), name);
   }
 }
 
