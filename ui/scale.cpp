@@ -132,7 +132,12 @@ QRect FreeArea(const QWidget* window) {
 
 QSize CappedToScreen(const QWidget* window, QSize scaled) {
   const QRect free = FreeArea(window);
-  return free.isEmpty() ? scaled : scaled.boundedTo(free.size());
+  if (free.isEmpty()) return scaled;
+  // At a fractional scale the free area's size is rounded to whole logical pixels and may stand
+  // for up to half a pixel more than the screen has: a window that large ends past the edge.
+  const double ratio = window->devicePixelRatioF();
+  const int slack = ratio == std::floor(ratio) ? 0 : 1;
+  return scaled.boundedTo(free.size() - QSize(slack, slack));
 }
 
 QPoint OnScreen(const QWidget* window, QPoint designed) {

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
+#include <cmath>
 
 #include "tests/ui/window_fixture.h"
 #include "ui/statistics_window.h"
@@ -21,6 +22,12 @@ using testing::Window;
 // Ink: anything darker than the light grey of anti-aliasing at a glyph's edge.
 bool Ink(QRgb c) {
   return qGray(c) < 200;
+}
+
+// The least number of device pixels a free area of `logical` rounded pixels stands for.
+int DeviceRoom(int logical, double ratio) {
+  if (ratio == std::floor(ratio)) return static_cast<int>(logical * ratio);
+  return static_cast<int>(std::floor((logical - 0.5) * ratio));
 }
 
 }  // namespace
@@ -62,12 +69,18 @@ void StatisticsFitReviewTest::onTheScreen() {
   auto* form = Control<TForm4>(w, "Form4");
   QVERIFY(QTest::qWaitForWindowExposed(form));
   const QRect room = form->screen()->availableGeometry();
-  QVERIFY2(form->height() <= room.height() && form->width() <= room.width(),
-           qPrintable(QStringLiteral("%1x%2 on %3x%4")
-                          .arg(form->width())
-                          .arg(form->height())
-                          .arg(room.width())
-                          .arg(room.height())));
+  // In device pixels: at a fractional scale a window as large as the rounded free area ends a
+  // pixel past the screen's edge.
+  const double ratio = form->devicePixelRatioF();
+  const QSize device(static_cast<int>(std::ceil(form->width() * ratio)),
+                     static_cast<int>(std::ceil(form->height() * ratio)));
+  const QSize free(DeviceRoom(room.width(), ratio), DeviceRoom(room.height(), ratio));
+  QVERIFY2(device.height() <= free.height() && device.width() <= free.width(),
+           qPrintable(QStringLiteral("%1x%2 on %3x%4 device pixels")
+                          .arg(device.width())
+                          .arg(device.height())
+                          .arg(free.width())
+                          .arg(free.height())));
   for (const char* name : {"Button1", "Button2"}) {
     auto* button = Control<QPushButton>(*form, QString::fromLatin1(name));
     const QRect global(button->mapToGlobal(QPoint(0, 0)), button->size());
