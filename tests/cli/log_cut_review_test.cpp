@@ -46,21 +46,25 @@ void PrintTo(const CutCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class LogCutTest : public ::testing::TestWithParam<CutCase> {};
+class LogCutTest : public ::testing::TestWithParam<CutCase> {
+ protected:
+  // The search in `dir`, made ready by the case, under its limit (which the child inherits).
+  testing::CliRun Search(const fs::path& dir, const char* print) {
+    const CutCase& c = GetParam();
+    c.prepare(dir);
+    const testing::FileSizeLimit limit(c.sizeLimit ? c.sizeLimit : RLIM_INFINITY);
+    EXPECT_TRUE(limit.Ok());
+    testing::Cli cli;
+    return cli.Run({"search", "--defs", "En", "--threads", c.threads, "--seed", "11", "--steps",
+                    "40000", "--all", "--print", print, "--clear-at", "1000000000", "** "});
+  }
+};
 
 TEST_P(LogCutTest, EveryLogEndsAtTheSameResult) {
   const CutCase& c = GetParam();
   testing::ScratchWorkDir dir;
-  c.prepare(dir.Path());
-  testing::Cli cli;
-  testing::CliRun r;
-  {
-    // The child inherits the limit; its standard output is empty and its error short.
-    const testing::FileSizeLimit limit(c.sizeLimit ? c.sizeLimit : RLIM_INFINITY);
-    ASSERT_TRUE(limit.Ok());
-    r = cli.Run({"search", "--defs", "En", "--threads", c.threads, "--seed", "11", "--steps",
-                 "40000", "--all", "--print", "filtered", "--clear-at", "1000000000", "** "});
-  }
+  // Its standard output is empty and its error short.
+  const testing::CliRun r = Search(dir.Path(), "filtered");
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
 
@@ -98,17 +102,8 @@ long long NumberAfter(const std::string& text, const std::string& word) {
 // The results printed after the line that failed are counted in the summary; the message before
 // it says how many of them no log holds, so that the two add up to the logs.
 TEST_P(LogCutTest, TheSummaryTellsTheResultsThatNoLogHolds) {
-  const CutCase& c = GetParam();
   testing::ScratchWorkDir dir;
-  c.prepare(dir.Path());
-  testing::Cli cli;
-  testing::CliRun r;
-  {
-    const testing::FileSizeLimit limit(c.sizeLimit ? c.sizeLimit : RLIM_INFINITY);
-    ASSERT_TRUE(limit.Ok());
-    r = cli.Run({"search", "--defs", "En", "--threads", c.threads, "--seed", "11", "--steps",
-                 "40000", "--all", "--print", "none", "--clear-at", "1000000000", "** "});
-  }
+  const testing::CliRun r = Search(dir.Path(), "none");
   ASSERT_EQ(r.status, 1) << r.err;
   const std::vector<std::string> err = testing::Lines(r.err);
   ASSERT_FALSE(err.empty());
