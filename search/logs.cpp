@@ -27,10 +27,13 @@ void LogFile::Close() {
 namespace {
 
 // Appends the bytes whole or not at all. Returns 0, or the errno of the failure; `kept` is then
-// how many of the bytes stay in the file (0 unless another writer appended after them).
-int AppendWhole(int fd, const char* p, std::size_t size, std::size_t* kept = nullptr) {
+// how many of the bytes stay in the file (0 unless another writer appended after them). `before`
+// gets the file's length before the write, -1 for a file that is not regular.
+int AppendWhole(int fd, const char* p, std::size_t size, std::size_t* kept = nullptr,
+                off_t* before = nullptr) {
   struct stat st {};
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (before) *before = regular ? st.st_size : -1;
   std::size_t written = 0;
   while (written < size) {
     const ssize_t n = ::write(fd, p + written, size - written);
@@ -147,10 +150,8 @@ void Logs::Flush() {
   for (std::size_t k = 0; k < files_.size() && err == 0; ++k) {
     const std::string& lines = gathered_[k];
     if (lines.empty()) continue;
-    struct stat st {};
-    before[k] = ::fstat(files_[k].fd_, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : -1;
     std::size_t kept = 0;
-    err = AppendWhole(files_[k].fd_, lines.data(), lines.size(), &kept);
+    err = AppendWhole(files_[k].fd_, lines.data(), lines.size(), &kept, &before[k]);
     written[k] = err == 0;
     // A batch that stays in part (another writer appended after it) is not written again.
     if (err != 0) skip[k] = kept != 0;
