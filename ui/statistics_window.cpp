@@ -87,7 +87,8 @@ HistogramView::HistogramView(const QString& title, QWidget* parent)
 // scroll area lays the figures out at their hinted heights; the views grow into the room the
 // window has.
 QSize HistogramView::minimumSizeHint() const {
-  return {std::max(300, 20 * fontMetrics().averageCharWidth()), 4 * fontMetrics().height() + 24};
+  const int line = fontMetrics().height();
+  return {std::max(300, 20 * fontMetrics().averageCharWidth()), 4 * line + line / 2 + 24};
 }
 
 QSize HistogramView::sizeHint() const {
@@ -135,7 +136,8 @@ void HistogramView::paintEvent(QPaintEvent*) {
   for (const Bin& b : bins_) most = std::max(most, b.count);
   const QString top = QString::number(most);
   const int axis = fm.horizontalAdvance(top) + 8;
-  const int plotTop = shareBox.bottom() + 7;
+  // The count at the top of the axis is centred on the plot's top: keep it clear of the share.
+  const int plotTop = shareBox.bottom() + line / 2 + 4;
   const QRect plot(axis, plotTop, width() - axis - 6, height() - line - 6 - plotTop);
   if (plot.width() < 10 || plot.height() < 10) return;
 

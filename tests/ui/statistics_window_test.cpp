@@ -305,6 +305,11 @@ class StatisticsWindowTest : public QObject {
         if (bare.pixel(x, y) != shared.pixel(x, y)) ++(y >= from && y < to ? inside : outside);
     QVERIFY2(inside > 0, "the share is not drawn in its line");
     QCOMPARE(outside, 0);
+    // Nor does the plot reach into that line: its top count stays below the share.
+    int plot = 0;
+    for (int y = from; y < to; ++y)
+      for (int x = 1; x + 1 < bare.width(); ++x) plot += bare.pixel(x, y) != qRgb(255, 255, 255);
+    QCOMPARE(plot, 0);
   }
 
   void savesPictureAndCounts() {
