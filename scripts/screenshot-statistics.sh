@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Takes docs/statistics.png: the window on "** " for a few seconds of Run mode with the statistics
+# window open beside it, under Xvfb (xdotool and imagemagick; scripts/install-deps.sh xvfb).
+# Usage: scripts/screenshot-statistics.sh [VELKOR [PNG]]
+# The clicks are at the window's own coordinates at the scale Xvfb's default fonts give (812x500).
+set -euo pipefail
+bin=$(realpath "${1:-build/ui/velkor}")
+out=$(realpath -m "${2:-docs/statistics.png}")
+display=:${SCREENSHOT_DISPLAY:-77}
+work=$(mktemp -d)
+Xvfb "$display" -screen 0 1400x760x24 >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "${velkor:-}" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+export DISPLAY=$display
+sleep 1
+(cd "$work" && exec "$bin" --seed 2026) >/dev/null 2>&1 &
+velkor=$!
+main=$(xdotool search --sync --onlyvisible --name "^Velkor calculator" | head -1)
+sleep 1
+xdotool windowmove "$main" 0 0
+sleep 0.5
+xdotool mousemove --window "$main" 352 147 click 1   # "**"
+sleep 0.5
+xdotool mousemove --window "$main" 601 237 click 1   # Run
+sleep 1
+xdotool key --window "$main" F2
+stats=$(xdotool search --sync --onlyvisible --name "^Statistics$" | head -1)
+xdotool windowmove "$stats" 822 0
+sleep 6
+xdotool mousemove --window "$main" 601 237 click 1   # Stop
+sleep 1.5
+# The desktop around the two windows grey rather than Xvfb's black.
+import -window root -crop 1342x700+0+0 +repage png:- |
+  convert - -fill "#c8c8c8" -draw "rectangle 0,500 821,699" -draw "rectangle 812,0 821,499" "$out"
+echo "$out"
