@@ -3,6 +3,7 @@
 #include "cli/card_input.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/text_codec.h"
 #include "cli/usage_error.h"
 #include "engine/enumeration.h"
 #include "engine/task_text.h"
@@ -15,9 +16,10 @@ int RunCount(const std::string& taskText, const std::string& defs) {
   const TaskInput task = ReadTask(taskText, codec);
   if (const int length = TaskLength(task.text); length < kDeckSize)
     throw UsageError("the task is not complete: L = " + std::to_string(length) + " of 36");
-  if (defs != "Ru" && defs != "En")
+  const bool en = SameIgnoringCase(defs, "En");
+  if (!en && !SameIgnoringCase(defs, "Ru"))
     throw UsageError("--defs: \"" + Printable(defs) + "\" is none of \"Ru\", \"En\"");
-  const Notation notation = task.notation.value_or(defs == "En" ? Notation::En : Notation::Ru);
+  const Notation notation = task.notation.value_or(en ? Notation::En : Notation::Ru);
   const NotationTables& tables = TablesFor(notation);
   const TaskAnalysis analysis = AnalyseTask(task.text);
   CheckTask(analysis, tables, false);

@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/numbers.h"
 #include "cli/search_run.h"
+#include "cli/text_codec.h"
 #include "cli/usage_error.h"
 #include "editing/power_transit.h"
 #include "editing/translate.h"
@@ -39,8 +40,9 @@ std::string Position(const char* option, const std::string& text) {
 template <typename Items>
 std::string OneOf(const char* option, const std::string& text, const Items& items) {
   std::string list;
+  // Letters in either case, as "--gm full" for "Full"; the item's own spelling goes on.
   for (const auto& item : items) {
-    if (text == item) return text;
+    if (SameIgnoringCase(text, item)) return std::string(item);
     list += list.empty() ? "" : ", ";
     list += '"' + std::string(item) + '"';
   }
@@ -78,8 +80,9 @@ Controls ControlsOf(const SearchOptions& o, const TaskInput& task, Notation n, C
   // The condition is set, as if ComboBox6 had been enabled at locking, unless the kind is
   // undefined.
   const NotationTables& t = TablesFor(n);
-  const std::optional<ComboBox6State> value = ComboBox6ForKind(o.ptKind, t.Ranks(), t.Suits());
-  const std::optional<PowerTransitKind> kind = PowerTransitKindOf(o.ptKind);
+  const std::string& kindText = text(Setting::ComboBox5);  // the item, in its own spelling
+  const std::optional<ComboBox6State> value = ComboBox6ForKind(kindText, t.Ranks(), t.Suits());
+  const std::optional<PowerTransitKind> kind = PowerTransitKindOf(kindText);
   c.comboBox6Enabled = value->enabled;
   text(Setting::ComboBox6) = value->text;
   if (kind == PowerTransitKind::Undefined && o.ptValue)

@@ -28,4 +28,7 @@ class Codec {
 // The text with control characters replaced by "?", for quoting user input in messages.
 std::string Printable(std::string_view utf8);
 
+// Equal but for the case of ASCII letters ("full" and "Full"); other bytes must match exactly.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
 }  // namespace velkor::cli

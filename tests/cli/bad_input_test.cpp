@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"PtValueTwoCards", Search({"--pt-kind", "a card", "--pt-value", "6s7s"})},
         BadInput{"PtValueNoCard", Search({"--pt-kind", "a card", "--pt-value", "Zz"})},
         BadInput{"PtPositionNotANumber", Search({"--pt-kind", "at position", "--pt-value", "x"})},
-        BadInput{"RvSmallLetter", Search({"--rv", "many"})},
+        BadInput{"RvMisspelt", Search({"--rv", "Mnay"})},
         BadInput{"DefsUnknown", Search({"--defs", "Fr"})},
         BadInput{"PrintUnknown", Search({"--print", "some"})},
         BadInput{"ClearAtNotANumber", Search({"--clear-at", "1e5"})},
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"SecondsTooMany", Search({"--seconds", "99999999999"})},
         BadInput{"SecondsTrailingDot", Search({"--seconds", "1."})},
         BadInput{"ShuffleUnknown", Search({"--shuffle", "sattolo"})},
-        BadInput{"ShuffleLetterCase", Search({"--shuffle", "Uniform"})},
+        BadInput{"ShuffleMisspelt", Search({"--shuffle", "unifrom"})},
         BadInput{"SeedNegative", Search({"--seed=-1"})},
         BadInput{"SeedPastSixtyFourBits", Search({"--seed", "18446744073709551616"})}),
     [](const auto& p) { return std::string(p.param.name); });

@@ -373,9 +373,14 @@ TEST_P(OfferedItemsTest, HelpOffersEveryItemAndTheSearchTakesIt) {
   ASSERT_FALSE(setting.items.empty());
   for (const std::string& item : setting.items) {
     EXPECT_NE(entry.find(item), std::string::npos) << item << " in " << entry;
-    const CliRun r = cli.Run({"search", std::string(testing::kExampleChain), "--steps", "1",
-                              "--print", "none", GetParam().option, item});
-    EXPECT_EQ(r.status, 0) << GetParam().option << " " << item << ": " << r.err;
+    std::string lower = item, upper = item;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (const std::string& spelling : {item, lower, upper}) {
+      const CliRun r = cli.Run({"search", std::string(testing::kExampleChain), "--steps", "1",
+                                "--print", "none", GetParam().option, spelling});
+      EXPECT_EQ(r.status, 0) << GetParam().option << " " << spelling << ": " << r.err;
+    }
   }
 }
 

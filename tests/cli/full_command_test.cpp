@@ -55,6 +55,26 @@ TEST_F(FullSearchTest, OneThreadDealsInOrderRepeatsAndEndsExact) {
   }
 }
 
+// "--gm full", as people type it, is the full search itself, not a random one.
+TEST_F(FullSearchTest, TheModeIsReadInEitherCase) {
+  auto run = [&](const char* gm) {
+    return cli.Run({"search", SeededTaskWith(kAnyTail), "--gm", gm, "--threads", "1", "--print",
+                    "all", "--no-clear"});
+  };
+  const CliRun full = run("Full");
+  ASSERT_EQ(full.status, 0) << full.err;
+  ASSERT_NE(full.err.find("chains 40320 of 40320,"), std::string::npos) << full.err;
+  for (const char* gm : {"full", "FULL"}) {
+    const CliRun r = run(gm);
+    ASSERT_EQ(r.status, 0) << gm << ": " << r.err;
+    EXPECT_EQ(r.out, full.out) << gm;
+    EXPECT_NE(r.err.find("chains 40320 of 40320,"), std::string::npos) << gm << ": " << r.err;
+  }
+  const CliRun wrong = run("Fulll");
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_NE(wrong.err.find("is none of \"Random\", \"Full\""), std::string::npos) << wrong.err;
+}
+
 TEST_F(FullSearchTest, PartsTogetherAreTheWholeInItsOrder) {
   for (const std::string& tail : {kAnyTail, kGapTail}) {
     auto run = [&](std::vector<std::string> extra, const char* threads = "1") {
