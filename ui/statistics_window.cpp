@@ -30,6 +30,9 @@ const QColor kThreshold(198, 40, 40);
 // The window as designed for a 96-dpi screen with a small font; larger fonts ask for more.
 constexpr QSize kDesignSize(520, 700);
 
+// About the length of "0.775 % of deals fold down to two cards (95 %: 0.762–0.789 %), 1 in 129".
+constexpr int kRateLineChars = 76;
+
 // Room left and right of a histogram's texts.
 constexpr int kTextInset = 6;
 
@@ -240,7 +243,9 @@ QSize TForm4::StartSize() const {
   // Plots about six lines high each, beyond the smallest histograms.
   const int plots = 3 * 6 * fontMetrics().height();
   const QSize figures = Panel1->sizeHint() + QSize(0, plots + Button1->sizeHint().height() + frame);
-  return figures.expandedTo(kDesignSize);
+  // Wide enough for a rate with its interval on one line, so that the texts take fewer lines.
+  const int rates = kRateLineChars * fontMetrics().averageCharWidth() + 2 * frame;
+  return figures.expandedTo(kDesignSize).expandedTo(QSize(rates, 0));
 }
 
 void TForm4::showEvent(QShowEvent* event) {
