@@ -25,11 +25,16 @@ xdotool mousemove --window "$main" 601 237 click 1   # Run
 sleep 1
 xdotool key --window "$main" F2
 stats=$(xdotool search --sync --onlyvisible --name "^Statistics$" | head -1)
-xdotool windowmove "$stats" 822 0
+size() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'; }
+read -r mw mh < <(size "$main")
+read -r sw sh < <(size "$stats")
+xdotool windowmove "$stats" $((mw + 10)) 0
 sleep 6
 xdotool mousemove --window "$main" 601 237 click 1   # Stop
 sleep 1.5
-# The desktop around the two windows grey rather than Xvfb's black.
-import -window root -crop 1342x700+0+0 +repage png:- |
-  convert - -fill "#c8c8c8" -draw "rectangle 0,500 821,699" -draw "rectangle 812,0 821,499" "$out"
+# Both windows side by side, the desktop around them grey rather than Xvfb's black.
+w=$((mw + 10 + sw)) h=$((mh > sh ? mh : sh))
+import -window root -crop "${w}x${h}+0+0" +repage png:- |
+  convert - -fill "#c8c8c8" -draw "rectangle 0,$mh $((mw + 9)),$((h - 1))" \
+    -draw "rectangle $mw,0 $((mw + 9)),$((h - 1))" -draw "rectangle $((mw + 10)),$sh $((w - 1)),$((h - 1))" "$out"
 echo "$out"
