@@ -32,7 +32,7 @@ int DeviceRoom(int logical, double ratio) {
 
 }  // namespace
 
-class StatisticsFitReviewTest : public QObject {
+class StatisticsFitTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
@@ -55,13 +55,13 @@ class StatisticsFitReviewTest : public QObject {
   QFont desktop_;
 };
 
-void StatisticsFitReviewTest::onTheScreen_data() {
+void StatisticsFitTest::onTheScreen_data() {
   QTest::addColumn<int>("pointSize");  // 0: the font Qt gives
   QTest::newRow("default font") << 0;
   QTest::newRow("12 pt") << 12;
 }
 
-void StatisticsFitReviewTest::onTheScreen() {
+void StatisticsFitTest::onTheScreen() {
   QFETCH(int, pointSize);
   UseFont(pointSize);
   Window w;
@@ -89,7 +89,7 @@ void StatisticsFitReviewTest::onTheScreen() {
 }
 
 // At the default font the texts and all three histograms fit the window that fits the screen.
-void StatisticsFitReviewTest::figuresInViewWithoutScrolling() {
+void StatisticsFitTest::figuresInViewWithoutScrolling() {
   Window w;
   QTest::keyClick(w.form.get(), Qt::Key_F2);
   auto* form = Control<TForm4>(w, "Form4");
@@ -106,7 +106,7 @@ void StatisticsFitReviewTest::figuresInViewWithoutScrolling() {
   }
 }
 
-void StatisticsFitReviewTest::shareClearOfTheHeading_data() {
+void StatisticsFitTest::shareClearOfTheHeading_data() {
   QTest::addColumn<int>("pointSize");
   QTest::addColumn<QString>("histogram");
   QTest::addColumn<QString>("share");
@@ -126,7 +126,7 @@ void StatisticsFitReviewTest::shareClearOfTheHeading_data() {
 }
 
 // The share is drawn over the view as it shows without one: no pixel of the heading may change.
-void StatisticsFitReviewTest::shareClearOfTheHeading() {
+void StatisticsFitTest::shareClearOfTheHeading() {
   QFETCH(int, pointSize);
   QFETCH(QString, histogram);
   QFETCH(QString, share);
@@ -169,5 +169,5 @@ void StatisticsFitReviewTest::shareClearOfTheHeading() {
 
 }  // namespace velkor
 
-QTEST_MAIN(velkor::StatisticsFitReviewTest)
-#include "statistics_fit_review_test.moc"
+QTEST_MAIN(velkor::StatisticsFitTest)
+#include "statistics_fit_test.moc"
