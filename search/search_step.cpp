@@ -61,9 +61,6 @@ class MergeAtEnd {
   Statistics& into_;
 };
 
-// In place of the "RV:" text in the scope of a full search's statistics.
-constexpr char kFullScope[] = "GM: Full";
-
 }  // namespace
 
 // The deals of one step, counted here and added to the shared tally at once: before an automatic
@@ -133,27 +130,25 @@ Search::Search(Engine& engine, FrontEnd& frontEnd, SharedResults& shared)
 
 Search::~Search() = default;
 
-void Search::SearchStep() {
+void Search::Step(DealSource& source) {
   // 1, 2. A step under way is not entered again; StepBusy holds until this one ends.
   if (StepBusy_) return;
   const BusyFlag busy(StepBusy_);
   // 3, 4. Task length.
   const std::string task = frontEnd_.Text(Setting::Edit1);
   if (TaskLength(task) < kDeckSize) return;
-  // 5. Layouts of the task.
-  const bool newLayouts = !engine_.TaskLayouts().VariantsReady();
-  if (newLayouts) engine_.BuildVariants(task, frontEnd_.BuildProgress());
+  // 5. What the chains need first (the layouts of the task).
+  const bool newLayouts = source.Prepare(task);
   // 6. Logs (a shared run keeps them open from its start to its end).
   StepLogs logs(own_ ? &own_->logs : nullptr);
-  // 7. A layout per step.
-  const std::string rv = frontEnd_.Text(Setting::ComboBox8);
-  if (rv == kLayoutPerStep) engine_.PickVariant();
-  // The statistics belong to this task, "RV:" and notation; the step's counts join them at its end.
-  shared_->statistics.Observe(ScopeKey(task, rv, engine_.Tables().NotationId()),
-                              rv != kLayoutPerStep, newLayouts);
+  // 7. A layout per step. The statistics belong to this task, "RV:" and notation; the step's
+  // counts join them at its end.
+  const DealScope scope = source.Begin();
+  shared_->statistics.Observe(ScopeKey(task, scope.rv, engine_.Tables().NotationId()), scope.kept,
+                              newLayouts);
   const MergeAtEnd merge(stepCounts_, shared_->statistics);
   // 8, 9. Up to kDealsPerStep deals, until one folds down to two cards.
-  DealLoop();
+  DealLoop(source);
   // Its lines are made before the lock that the searchers of a run share.
   const ResultTexts texts = StepFound_ ? TextsOfResult() : ResultTexts{};
   {
@@ -163,6 +158,7 @@ void Search::SearchStep() {
     ResultQuota& quota = shared_->quota;
     if (StepFound_ && !quota.Full()) {
       const bool passed = RecordResult(shared_->tally.AddFound(), texts);
+      source.Recorded(passed);
       ++quota.recorded;
       quota.recordedPassed += passed;
     }
@@ -173,19 +169,25 @@ void Search::SearchStep() {
   logs.Close();
 }
 
-void Search::DealLoop() {
+void Search::DealLoop(DealSource& source) {
   StepFound_ = false;
   StepDeals counted(*this);
-  for (int deals = 0;;) {
-    // 9.1, 9.2 Automatic clearing; the deal goes on.
-    counted.Add();
-    // 9.3 to 9.7. A deal that could not serve every task card is tried but is no result.
-    const bool fits = engine_.Deal();
+  int deals = 0;
+  // The source hears of the step's chains once, however the step ends.
+  struct TellEnd {
+    DealSource& source;
+    const int& deals;
+    ~TellEnd() { source.Ended(deals); }
+  } tellEnd{source, deals};
+  while (deals < kDealsPerStep && source.Next()) {
     ++deals;
-    // 9.8, 9.9. A fitting deal that leaves two cards is the step's result.
-    const bool found = fits && engine_.RemainingCards() == 2;
-    if (found || deals == kDealsPerStep) {
-      StepFound_ = found;
+    // 9.1, 9.2 Automatic clearing; the deal goes on (a bad threshold still leaves this one
+    // counted).
+    counted.Add();
+    // 9.3 to 9.9. A deal that could not serve every task card is tried but is no result; a
+    // fitting deal that leaves two cards is the step's result.
+    if (source.Deal()) {
+      StepFound_ = true;
       break;
     }
   }
@@ -257,57 +259,6 @@ void Search::ClearLocked() {
   frontEnd_.ClearLists();
   for (const Caption c : {Caption::GroupBox3, Caption::GroupBox4, Caption::GroupBox5})
     frontEnd_.SetCaption(c, CaptionText(c, 0, 0));
-}
-
-}  // namespace velkor
-
-namespace velkor {
-
-void Search::FullStep(ChainFeed& feed, FullTotals& totals) {
-  if (StepBusy_) return;
-  const BusyFlag busy(StepBusy_);
-  const std::string task = frontEnd_.Text(Setting::Edit1);
-  if (TaskLength(task) < kDeckSize) return;
-  StepLogs logs(own_ ? &own_->logs : nullptr);
-  // Every layout of the task takes its turn, so "RV:" means nothing here.
-  shared_->statistics.Observe(ScopeKey(task, kFullScope, engine_.Tables().NotationId()), false,
-                              false);
-  const MergeAtEnd merge(stepCounts_, shared_->statistics);
-  StepFound_ = false;
-  {
-    StepDeals counted(*this);
-    int deals = 0;
-    // The run's total is shared by every searcher: added once per step, however it ends.
-    struct AddDeals {
-      std::atomic<std::int64_t>& total;
-      const int& deals;
-      ~AddDeals() { total.fetch_add(deals, std::memory_order_relaxed); }
-    } addDeals{totals.dealt, deals};
-    while (deals < kDealsPerStep && feed.Next()) {
-      ++deals;  // first: a bad threshold still leaves this chain in the run's total
-      counted.Add();
-      if (feed.Fold().Remaining() == 2) {
-        StepFound_ = true;
-        engine_.TakeDealt(feed.Chain(), feed.Fold());
-        break;
-      }
-    }
-    counted.Finish();
-  }
-  const ResultTexts texts = StepFound_ ? TextsOfResult() : ResultTexts{};
-  {
-    const std::lock_guard lock(shared_->tally.Mutex());
-    ResultQuota& quota = shared_->quota;
-    if (StepFound_ && !quota.Full()) {
-      totals.results.fetch_add(1, std::memory_order_relaxed);
-      const bool passed = RecordResult(shared_->tally.AddFound(), texts);
-      if (passed) totals.passed.fetch_add(1, std::memory_order_relaxed);
-      ++quota.recorded;
-      quota.recordedPassed += passed;
-    }
-    SetCaptions();
-  }
-  logs.Close();
 }
 
 }  // namespace velkor

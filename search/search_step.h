@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "search/deal_source.h"
 #include "search/front_end.h"
 #include "search/full_search.h"
 #include "search/tally.h"
@@ -28,13 +29,23 @@ class alignas(64) Search {
 
   // One search step. An error (IoError, TaskRefused, SettingError) ends it after every log it
   // opened is closed and StepBusy is false again; the error then reaches the caller.
-  void SearchStep();
+  void SearchStep() {
+    RandomDeals deals(engine_, frontEnd_);
+    Step(deals);
+  }
 
   // One step of a full search: the next chains of the feed, up to kDealsPerStep of them or to
   // the first that folds down to two cards, each counted and recorded as a random deal is.
   // Errors as for SearchStep. Its statistics are kept apart from a random search's of the same
   // task; once the whole enumeration is dealt, the owner marks them exact (Stats().SetExact).
-  void FullStep(ChainFeed& feed, FullTotals& totals);
+  void FullStep(ChainFeed& feed, FullTotals& totals) {
+    FullDeals deals(engine_, feed, totals);
+    Step(deals);
+  }
+
+  // A step whose chains come from `source` (made on this search's engine): up to kDealsPerStep
+  // of them, until one folds down to two cards.
+  void Step(DealSource& source);
 
   // The clearing of the results ("Clear Results", and the automatic clearing at the CN threshold).
   void ClearResults();
@@ -53,16 +64,15 @@ class alignas(64) Search {
 
  private:
   class StepDeals;  // a step's deals, counted here, with the automatic clearing
-  void DealLoop();
+  void DealLoop(DealSource& source);
   void ClearAbove(std::int64_t threshold);
   void ClearLocked();
-  // Both with the tally's mutex held.
   // The step's result's lines but for their number.
   struct ResultTexts {
     std::string chain, fold;
   };
   ResultTexts TextsOfResult() const;
-  // Returns whether the result passed the filters.
+  // Both with the tally's mutex held. RecordResult returns whether the result passed the filters.
   bool RecordResult(std::int64_t n, const ResultTexts& texts);
   void SetCaptions();
 
