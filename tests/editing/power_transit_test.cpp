@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/notation.h"
+#include "tests/support/param_name.h"
 
 namespace velkor {
 namespace {
@@ -37,7 +38,8 @@ TEST_P(CardListTest, CardsRankByRankThenRankThenSuitWildcards) {
   EXPECT_EQ(std::count(items.begin(), items.end(), "**"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Notations, CardListTest, ::testing::Values(Notation::Ru, Notation::En));
+INSTANTIATE_TEST_SUITE_P(Notations, CardListTest, ::testing::Values(Notation::Ru, Notation::En),
+                         [](const auto& p) { return p.param == Notation::Ru ? "Ru" : "En"; });
 
 TEST(CardListTest, FirstCodesOfEachNotation) {
   const auto ru = ComboBox6ForKind("a card", RanksRu, SuitsRu);
@@ -80,7 +82,8 @@ TEST_P(OtherKindTest, ChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(TypedTexts, OtherKindTest,
                          ::testing::Values("a ca", "", "A card", "a card ", " a card", "Undefined",
                                            "undefine", "at position\r", "at  position", "N/A",
-                                           "a card\xE6"));
+                                           "a card\xE6"),
+                         testing::TextParamName());
 
 }  // namespace
 }  // namespace velkor

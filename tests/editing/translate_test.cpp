@@ -30,7 +30,8 @@ TEST_P(AlphabetPairTest, MapsBothWays) {
   EXPECT_EQ(ch, c.ru);
 }
 
-INSTANTIATE_TEST_SUITE_P(Alphabets, AlphabetPairTest, ::testing::ValuesIn(kAlphabetPairs));
+INSTANTIATE_TEST_SUITE_P(Alphabets, AlphabetPairTest, ::testing::ValuesIn(kAlphabetPairs),
+                         [](const auto& p) { return "En" + std::string(1, p.param.en); });
 
 TEST(TranslateCharTest, LeavesCharactersOutsideTheAlphabets) {
   for (char keep : {' ', '?', '*', '0', '1', 'a', 'k', 'S', '\xC0', '\0', '\x1A'}) {

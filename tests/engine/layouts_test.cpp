@@ -362,27 +362,34 @@ TEST_F(LayoutsTest, FileRemovedBeforeTheDrawIsAnError) {
   EXPECT_EQ(Targets(), before);
 }
 
-class MalformedLineTest : public LayoutsTest, public ::testing::WithParamInterface<const char*> {};
+struct MalformedLine {
+  const char* name;
+  const char* text;
+};
+
+class MalformedLineTest : public LayoutsTest,
+                          public ::testing::WithParamInterface<MalformedLine> {};
 
 TEST_P(MalformedLineTest, IsAnErrorAndKeepsTheTargets) {
   Build("** " TB " ** ");
   layouts.ReadVariant(5);
-  testing::WriteFile(dir / "variants", GetParam());
+  testing::WriteFile(dir / "variants", GetParam().text);
   EXPECT_THROW(layouts.ReadVariant(1), IoError);
   EXPECT_EQ(Targets(), (std::vector<int>{4}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, MalformedLineTest,
-                         ::testing::Values("0 0 0 1 x 1 2 1 0 \r\n",   // not a number
-                                           "0 0 0 2 5 1 2 1 0 \r\n",   // wrong block number
-                                           "0 0 0 1 36 1 2 1 0 \r\n",  // card outside the chain
-                                           "0 0 0 1 5 1 \r\n",         // a block missing
-                                           "0 0 0 1 5 1 2 1 0 3 1 0 \r\n",  // a block too many
-                                           "0 0 0 1 5 2 2 1 0 \r\n",        // wrong length
-                                           "0 0 0 1 -5 1 2 1 0 \r\n",       // a sign
-                                           "0 0 0 1 5 1 2 1\r\n",           // a triple cut short
-                                           "\r\n",                          // empty
-                                           ""));                            // no line at all
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MalformedLineTest,
+    ::testing::Values(MalformedLine{"NotANumber", "0 0 0 1 x 1 2 1 0 \r\n"},
+                      MalformedLine{"WrongBlockNumber", "0 0 0 2 5 1 2 1 0 \r\n"},
+                      MalformedLine{"CardOutsideTheChain", "0 0 0 1 36 1 2 1 0 \r\n"},
+                      MalformedLine{"ABlockMissing", "0 0 0 1 5 1 \r\n"},
+                      MalformedLine{"ABlockTooMany", "0 0 0 1 5 1 2 1 0 3 1 0 \r\n"},
+                      MalformedLine{"WrongLength", "0 0 0 1 5 2 2 1 0 \r\n"},
+                      MalformedLine{"ASign", "0 0 0 1 -5 1 2 1 0 \r\n"},
+                      MalformedLine{"ATripleCutShort", "0 0 0 1 5 1 2 1\r\n"},
+                      MalformedLine{"EmptyLine", "\r\n"}, MalformedLine{"NoLineAtAll", ""}),
+    [](const auto& p) { return std::string(p.param.name); });  // no line at all
 
 }  // namespace
 }  // namespace velkor

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/engine.h"
 
 namespace velkor {
@@ -23,17 +25,19 @@ TEST_P(DeckTableTest, EntryHoldsTheBytesOfItsCard) {
   EXPECT_EQ(TablesFor(e.notation).DeckIndex(code), e.index);
 }
 
-INSTANTIATE_TEST_SUITE_P(Decks, DeckTableTest,
-                         ::testing::Values(DeckEntry{Notation::Ru, 0, "6\xEF"},      // 6п
-                                           DeckEntry{Notation::Ru, 4, "X\xEF"},      // Xп, Latin X
-                                           DeckEntry{Notation::Ru, 7, "\xCA\xEF"},   // Кп
-                                           DeckEntry{Notation::Ru, 17, "\xD2\xE1"},  // Тб
-                                           DeckEntry{Notation::Ru, 20, "8\xEA"},     // 8к
-                                           DeckEntry{Notation::Ru, 35, "\xD2\xF7"},  // Тч
-                                           DeckEntry{Notation::En, 8, "As"},
-                                           DeckEntry{Notation::En, 9, "6d"},
-                                           DeckEntry{Notation::En, 17, "Ad"},
-                                           DeckEntry{Notation::En, 35, "Ah"}));
+INSTANTIATE_TEST_SUITE_P(
+    Decks, DeckTableTest,
+    ::testing::Values(DeckEntry{Notation::Ru, 0, "6\xEF"},      // 6п
+                      DeckEntry{Notation::Ru, 4, "X\xEF"},      // Xп, Latin X
+                      DeckEntry{Notation::Ru, 7, "\xCA\xEF"},   // Кп
+                      DeckEntry{Notation::Ru, 17, "\xD2\xE1"},  // Тб
+                      DeckEntry{Notation::Ru, 20, "8\xEA"},     // 8к
+                      DeckEntry{Notation::Ru, 35, "\xD2\xF7"},  // Тч
+                      DeckEntry{Notation::En, 8, "As"}, DeckEntry{Notation::En, 9, "6d"},
+                      DeckEntry{Notation::En, 17, "Ad"}, DeckEntry{Notation::En, 35, "Ah"}),
+    [](const auto& p) {
+      return (p.param.notation == Notation::Ru ? "Ru" : "En") + std::to_string(p.param.index);
+    });
 
 TEST(NotationTest, KingAndClubsAreDifferentBytes) {
   const NotationTables& ru = TablesFor(Notation::Ru);

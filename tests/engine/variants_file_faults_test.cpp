@@ -283,7 +283,12 @@ TEST_P(ClosedStreamsTest, AreReopenedOntoDevNull) {
 INSTANTIATE_TEST_SUITE_P(Descriptors, ClosedStreamsTest,
                          ::testing::Values(std::vector<int>{0}, std::vector<int>{1},
                                            std::vector<int>{2}, std::vector<int>{0, 2},
-                                           std::vector<int>{0, 1, 2}, std::vector<int>{}));
+                                           std::vector<int>{0, 1, 2}, std::vector<int>{}),
+                         [](const auto& p) {
+                           std::string name = p.param.empty() ? "NoneClosed" : "Closed";
+                           for (int fd : p.param) name += std::to_string(fd);
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace velkor

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/enumeration.h"
@@ -92,7 +93,12 @@ TEST_P(TrialTest, DealsOnlyTheSubtreesItIsGiven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, TrialTest,
-                         ::testing::Values("?? ?? ?? ?? ?? ?? ?? ?? ", "?? ** ?? ** ?? ?? "));
+                         ::testing::Values("?? ?? ?? ?? ?? ?? ?? ?? ", "?? ** ?? ** ?? ?? "),
+                         [](const auto& p) {
+                           return std::string_view(p.param).find("**") == std::string_view::npos
+                                      ? "AnyCards"
+                                      : "AnyCardsAndGaps";
+                         });
 
 TEST(FullPaceTest, TheTrialsRateUntilTheRunsOwnStepsTellTheirs) {
   struct Step {

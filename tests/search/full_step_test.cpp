@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/engine.h"
@@ -153,7 +154,12 @@ TEST_P(FullStepTest, TwoSearchersSharingTheSubtreesDealTheWholeOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, FullStepTest,
-                         ::testing::Values("?? ?? ?? ?? ?? ?? ?? ?? ", "?? ** ?? ** ?? ?? "));
+                         ::testing::Values("?? ?? ?? ?? ?? ?? ?? ?? ", "?? ** ?? ** ?? ?? "),
+                         [](const auto& p) {
+                           return std::string_view(p.param).find("**") == std::string_view::npos
+                                      ? "AnyCards"
+                                      : "AnyCardsAndGaps";
+                         });
 
 }  // namespace
 }  // namespace velkor

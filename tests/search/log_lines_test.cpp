@@ -17,6 +17,7 @@
 #include "search/search_step.h"
 #include "tests/search/search_support.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/param_name.h"
 
 namespace velkor {
 namespace {
@@ -81,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Tails, TornTailTest,
                                            "1. 8h-Xs  //\r",     // cut between CR and LF
                                            "1. 8h-Xs\r\n",       // whole: nothing is added
                                            "note without CR\n",  // ends in LF: nothing either
-                                           ""));
+                                           ""),
+                         testing::TextParamName());
 
 using testing::FileSizeLimit;
 

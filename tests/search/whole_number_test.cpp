@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "tests/search/search_support.h"
+#include "tests/support/param_name.h"
 
 namespace velkor {
 namespace {
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"--8", std::nullopt}, NumberCase{"+-8", std::nullopt},
                       NumberCase{"0x10", std::nullopt}, NumberCase{"$10", std::nullopt},
                       NumberCase{"1e5", std::nullopt}, NumberCase{"2.5", std::nullopt},
-                      NumberCase{"N/A", std::nullopt}, NumberCase{"\xD2", std::nullopt}));
+                      NumberCase{"N/A", std::nullopt}, NumberCase{"\xD2", std::nullopt}),
+    [](const auto& p) { return testing::TextName(p.param.text); });
 
 TEST(SettingErrorTest, NamesTheLabelAndTheText) {
   testing::FakeFrontEnd fe;
