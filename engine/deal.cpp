@@ -81,6 +81,7 @@ int PlacedFlag(const PlacedFlags& flags, const NotationTables& tables, CardCode 
 bool PlaceTaskCards(CardChain& chain, std::span<const TaskCard> rows, const NotationTables& tables,
                     Random& random, PlacedFlags& flags) {
   flags.fill(0);
+  if (rows.empty()) return true;  // nothing to place: no table to build
   PlacingChain placing(chain, flags);
 
   // Fixed pass: every card code goes to its target first.

@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include "engine/early_reject.h"
+
 namespace velkor {
 
 Engine::Engine(std::uint64_t seed, std::filesystem::path variantsFile)
@@ -17,7 +19,9 @@ bool Engine::Deal() {
   }
   const bool fits = PlaceTaskCards();
   chainBefore_ = chain_;
-  FoldChain();
+  // Only a chain that fits and may fold down to two is folded; the others stay as dealt, so that
+  // RemainingCards() is 36 and the fold tables keep the last fold's.
+  if (fits && MayFoldDownToTwo(chain_)) FoldChain();
   chainAfter_ = chain_;
   return fits;
 }

@@ -31,7 +31,8 @@ class alignas(64) Engine {
 
   // One deal as the search step makes it: InitChain, ShuffleChain (or the uniform shuffle),
   // PlaceTaskCards, copy to ChainBefore, FoldChain, copy to ChainAfter. Returns whether the deal
-  // fits the task.
+  // fits the task. The fold is left out for a chain that does not fit or that the early test
+  // rejects: it is no result either way, and RemainingCards() is then 36.
   bool Deal();
   // The window deals with the 1000 swaps; the command line may choose the uniform shuffle.
   void SetShuffle(Shuffle shuffle) { shuffle_ = shuffle; }

@@ -21,6 +21,13 @@
 
 namespace velkor::testing {
 
+// Long statistical loops run this many times shorter under the sanitizers.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kSanitizerSlowdown = 10;
+#else
+inline constexpr int kSanitizerSlowdown = 1;
+#endif
+
 // "Jd Kd Kh" -> positions 1, 2, 3 (the rest empty). Codes are Windows-1251 bytes.
 inline CardChain ChainOf(std::string_view codes, Notation n) {
   const NotationTables& t = TablesFor(n);

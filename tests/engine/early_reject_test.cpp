@@ -1,0 +1,162 @@
+// The early test against the reference fold: no chain that folds down to two may fail it, on
+// chains of every kind of task as the engine deals them, and it must reject most of the others.
+#include "engine/early_reject.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/reference/reference_fold.h"
+#include "tests/engine/test_support.h"
+
+namespace velkor {
+namespace {
+
+bool ReferenceResult(const CardChain& dealt) {
+  CardChain chain = dealt;
+  FoldTables fold;
+  reference::FoldChain(chain, dealt, fold);
+  return RemainingCards(chain) == 2;
+}
+
+TEST(EarlyRejectTest, ChainsWrittenOut) {
+  const struct {
+    const char* chain;
+    bool may;
+  } rows[] = {
+      // Card 34 (Jd) and card 36 (9h) share nothing, whatever stands before them.
+      {"As Kd 6h 6s 7s 8s 9s Xs Js Ks 6d 7d 8d 9d Xd Qd Ad 6c 9c Xc Jc Qc Kc Ac 7h 8h Xh Jh Qh "
+       "Kh Ah 7c 8c Jd Qs 9h",
+       false},
+      // Card 34 matches card 36 but card 33 (Kc) matches neither 35 (Qd) nor 36 (Xh).
+      {"6s 7s 8s 9s Xs Js Qs Ks As 6d 7d 8d 9d Xd Jd Kd Ad 6c 7c 8c 9c Xc Jc Qc Ac 6h 7h 8h 9h "
+       "Jh Qh Kh Kc Ah Qd Xh",
+       false},
+      // The ordered deck: every card meets one of its suit two places on, the last of a suit one
+      // of its rank.
+      {"6s 7s 8s 9s Xs Js Qs Ks As 6d 7d 8d 9d Xd Jd Qd Kd Ad 6c 7c 8c 9c Xc Jc Qc Kc Ac 6h 7h 8h "
+       "9h Xh Jh Qh Kh Ah",
+       true},
+  };
+  for (const auto& row : rows) {
+    const CardChain chain = testing::ChainOf(row.chain, Notation::En);
+    ASSERT_TRUE(testing::IsPermutation(chain)) << row.chain;
+    EXPECT_EQ(MayFoldDownToTwo(chain), row.may) << row.chain;
+    if (!row.may) {
+      EXPECT_FALSE(ReferenceResult(chain)) << row.chain;
+    }
+  }
+}
+
+struct TaskKind {
+  const char* name;
+  const char* task;  // En codes
+  bool layoutPerDeal;
+  int chains;
+};
+
+class EarlyRejectOnTasksTest : public ::testing::TestWithParam<TaskKind> {};
+
+// Chains as the uniform shuffle and the placing of the task's cards deal them; the reference
+// fold decides which are results.
+TEST_P(EarlyRejectOnTasksTest, EveryResultPassesAndMostOthersFail) {
+  const TaskKind& kind = GetParam();
+  Engine engine(17, UnlistedLayouts{});
+  engine.SetNotation(Notation::En);
+  SilentProgress progress;
+  engine.BuildVariants(kind.task, progress);
+  const int chains = kind.chains / testing::kSanitizerSlowdown;
+  int results = 0, passed = 0;
+  for (int k = 0; k < chains; ++k) {
+    if (kind.layoutPerDeal) engine.PickVariant();
+    engine.InitChain();
+    ShuffleUniform(engine.Chain(), engine.RandomSource());
+    engine.PlaceTaskCards();
+    const CardChain& dealt = engine.Chain();
+    const bool may = MayFoldDownToTwo(dealt);
+    const bool result = ReferenceResult(dealt);
+    ASSERT_TRUE(may || !result) << "a result rejected: " << testing::TextOf(dealt, Notation::En);
+    results += result;
+    passed += may;
+  }
+  EXPECT_GT(results, 0);
+  // Every task here leaves the last three positions to chance, so most chains fail already at
+  // 34 against 36 (11 of 35 pass there).
+  EXPECT_LT(passed, chains / 5) << passed << " of " << chains << " passed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tasks, EarlyRejectOnTasksTest,
+    ::testing::Values(TaskKind{"OneGap", "** ", false, 400000},
+                      TaskKind{"FixedAndWildcards", "As ** 7? ** ?s ", false, 200000},
+                      TaskKind{"LayoutPerDeal", "As ** 7? ** ?s ", true, 100000},
+                      TaskKind{"FixedRunAndAnyCards", "Kd ?? ?? 6h 7h ** ?? Qc ** ", true, 200000},
+                      TaskKind{"SuitsAndRanks", "?h ?h ?h ** 9? 9? ** Q? ** ?c ", true, 200000}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Cards with repeats from a few ranks and suits fold down to two far more often: many results,
+// and chains that pass the test without being one.
+TEST(EarlyRejectTest, EveryResultPassesOnChainsOfFewRanksAndSuits) {
+  Random r(23);
+  int results = 0, passedOthers = 0;
+  const int chains = 300000 / testing::kSanitizerSlowdown;
+  for (int k = 0; k < chains; ++k) {
+    CardChain chain;
+    const std::uint32_t ranks = 2 + r.Draw(8), suits = 1 + r.Draw(4);
+    for (int p = 1; p <= kDeckSize; ++p)
+      chain[p] = static_cast<Card>(r.Draw(suits) * kRankCount + r.Draw(ranks));
+    const bool may = MayFoldDownToTwo(chain);
+    const bool result = ReferenceResult(chain);
+    ASSERT_TRUE(may || !result) << "a result rejected: " << testing::TextOf(chain, Notation::En);
+    results += result;
+    passedOthers += may && !result;
+  }
+  EXPECT_GT(results, chains / 100);
+  EXPECT_GT(passedOthers, 0);
+}
+
+// The engine's deal runs the test before its fold on the same random stream: the same results,
+// chains and fold tables as dealing and folding every chain.
+TEST(EarlyRejectTest, EngineDealsFindTheResultsOfFoldingEveryChain) {
+  for (const Shuffle shuffle : {Shuffle::Uniform, Shuffle::Swaps}) {
+    Engine engine(5, UnlistedLayouts{}), plain(5, UnlistedLayouts{});
+    engine.SetShuffle(shuffle);
+    SilentProgress progress;
+    engine.BuildVariants("** ", progress);
+    plain.BuildVariants("** ", progress);
+    const int deals = (shuffle == Shuffle::Uniform ? 200000 : 20000) / testing::kSanitizerSlowdown;
+    int results = 0;
+    for (int k = 0; k < deals; ++k) {
+      const bool fits = engine.Deal();
+      plain.InitChain();
+      if (shuffle == Shuffle::Uniform)
+        ShuffleUniform(plain.Chain(), plain.RandomSource());
+      else
+        plain.ShuffleChain();
+      ASSERT_EQ(fits, plain.PlaceTaskCards());
+      plain.ChainBefore() = plain.Chain();
+      plain.FoldChain();
+      const bool found = plain.RemainingCards() == 2;
+      ASSERT_EQ(engine.RemainingCards() == 2, found) << "deal " << k;
+      if (!found) continue;
+      ++results;
+      ASSERT_EQ(engine.ChainBefore(), plain.ChainBefore()) << "deal " << k;
+      ASSERT_EQ(engine.ChainAfter(), plain.Chain()) << "deal " << k;
+      // Entries past SegCount are leftovers of earlier folds, which differ: fewer were made.
+      const FoldTables& a = engine.Fold();
+      const FoldTables& b = plain.Fold();
+      ASSERT_EQ(a.SegCount, b.SegCount) << "deal " << k;
+      ASSERT_EQ(a.CsiFlags, b.CsiFlags) << "deal " << k;
+      for (int f = 1; f <= a.SegCount; ++f) {
+        ASSERT_EQ(a.SegLen[f], b.SegLen[f]) << "deal " << k;
+        ASSERT_EQ(a.SegRest[f], b.SegRest[f]) << "deal " << k;
+        ASSERT_EQ(a.SegCard[f], b.SegCard[f]) << "deal " << k;
+      }
+    }
+    EXPECT_GT(results, 0);
+  }
+}
+
+}  // namespace
+}  // namespace velkor
