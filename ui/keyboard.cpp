@@ -35,13 +35,28 @@ void MarkNotWholeNumber(QComboBox* box, bool mark) {
 
 }  // namespace
 
+QShortcut* TForm1::BindKey(QPushButton* button, const QKeySequence& key,
+                           Qt::ShortcutContext context) {
+  // A shortcut of the window's own, not the button's: QAbstractButton::setText replaces a
+  // button's shortcut with its caption's mnemonic, so F9 would be lost at "Stop".
+  auto* shortcut = new QShortcut(key, this);
+  shortcut->setObjectName(button->objectName() + QStringLiteral("Key"));
+  shortcut->setContext(context);
+  shortcut->setAutoRepeat(false);  // a held key is one click, not a Run and Stop per repeat
+  connect(shortcut, &QShortcut::activated, button, [button] {
+    if (button->isEnabled()) button->click();
+  });
+  return shortcut;
+}
+
 void TForm1::createKeyboard() {
-  // Keys that belong to a button do nothing while the button is locked.
-  Button3->setShortcut(QKeySequence::Open);
-  Button4->setShortcut(QKeySequence::Save);
-  Button8->setShortcut(QKeySequence::HelpContents);
-  Button2->setShortcut(Qt::Key_F5);
-  Button5->setShortcut(Qt::Key_F9);
+  // Keys that belong to a button do nothing while the button is locked. F9 reaches Run / Stop
+  // from the statistics window too.
+  BindKey(Button3, QKeySequence::Open);
+  BindKey(Button4, QKeySequence::Save);
+  BindKey(Button8, QKeySequence::HelpContents);
+  BindKey(Button2, QKeySequence(Qt::Key_F5));
+  BindKey(Button5, QKeySequence(Qt::Key_F9), Qt::ApplicationShortcut);
   stopKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   stopKey_->setEnabled(false);  // only in Run mode
   connect(stopKey_, &QShortcut::activated, this, [this] {

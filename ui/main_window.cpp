@@ -57,7 +57,7 @@ TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* par
       this);
   auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
   f2->setContext(Qt::ApplicationShortcut);
-  connect(f2, &QShortcut::activated, this, &TForm1::ShowStatistics);
+  connect(f2, &QShortcut::activated, this, &TForm1::ToggleStatistics);
   // The same window from the result lists' menu; F2 is shown beside it as a hint only, the
   // shortcut above owns the key.
   auto* statistics = new QAction(QStringLiteral("Statistics\u2026"), this);
@@ -179,17 +179,30 @@ void TForm1::ShowReadme() {
     ProgramIcon();  // makes the bundled files known
     QFile file(QStringLiteral(":/velkor/README.md"));
     if (file.open(QIODevice::ReadOnly)) readme_->setMarkdown(QString::fromUtf8(file.readAll()));
-    readme_->resize(Scaled(QSize(560, 420), scale_));
+    readme_->resize(CappedToScreen(readme_, Scaled(QSize(560, 420), scale_)));
+    readme_->move(CentredOn(readme_, this));
   }
   readme_->show();
   readme_->raise();
 }
 
 void TForm1::ShowStatistics() {
-  Form4->show();
+  if (!statisticsPlaced_) {
+    // Beside the main window the first time; later where the user left it.
+    Form4->move(BesideOf(Form4, this));
+    statisticsPlaced_ = true;
+  }
+  Form4->showNormal();
   Form4->raise();
   Form4->activateWindow();
   Form4->Refresh();
+}
+
+void TForm1::ToggleStatistics() {
+  if (Form4->isVisible() && !Form4->isMinimized())
+    Form4->close();
+  else
+    ShowStatistics();
 }
 
 void TForm1::Edit1MouseUp() {

@@ -21,6 +21,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QKeySequence;
 class QLabel;
 class QShortcut;
 class QTextBrowser;
@@ -104,8 +105,9 @@ class TForm1 : public QWidget {
   void Button8Click();
   void ComboBox5Change();
   void ComboBox9Change();
-  // F2: the statistics window, shown and brought to the front.
+  // The statistics window, shown and brought to the front; F2 shows it or, when shown, closes it.
   void ShowStatistics();
+  void ToggleStatistics();
 
   QFrame* Panel1 = nullptr;
   QGroupBox* GroupBox1 = nullptr;
@@ -167,6 +169,9 @@ class TForm1 : public QWidget {
   void createResults();
   void ConnectHandlers();
   void createKeyboard();
+  // A key that clicks `button` while it is enabled, whatever its caption becomes.
+  QShortcut* BindKey(QPushButton* button, const QKeySequence& key,
+                     Qt::ShortcutContext context = Qt::WindowShortcut);
   void MarkThresholds();
   // Input that arrived while the window was locked is handled before it is unlocked, so that what
   // aims at a locked control is dropped; Stop, Help and the result lists still respond.
@@ -200,6 +205,7 @@ class TForm1 : public QWidget {
   double scale_ = 1.0;
   QShortcut* stopKey_ = nullptr;
   QTextBrowser* readme_ = nullptr;
+  bool statisticsPlaced_ = false;
   QPointer<QWidget> lockedFocus_;  // the focus before the last lock
   bool unlocking_ = false;
   QTimer* resultsRefresh_ = nullptr;  // repaints the results panel in Run mode

@@ -147,4 +147,42 @@ QPoint OnScreen(const QWidget* window, QPoint designed) {
           std::max(free.top(), std::min(designed.y(), free.bottom() + 1 - window->height()))};
 }
 
+namespace {
+
+// The frame's size around a window that may not be shown yet: until then Qt knows none, and the
+// owner's is the best guess.
+QSize FramedSize(const QWidget* window, const QWidget* owner) {
+  const QSize frame = window->isVisible() ? window->frameGeometry().size() - window->size()
+                                          : owner->frameGeometry().size() - owner->size();
+  return window->size() + frame;
+}
+
+QPoint Clamped(const QRect& free, QPoint at, QSize size) {
+  if (free.isEmpty()) return at;
+  return {std::max(free.left(), std::min(at.x(), free.right() + 1 - size.width())),
+          std::max(free.top(), std::min(at.y(), free.bottom() + 1 - size.height()))};
+}
+
+}  // namespace
+
+QPoint CentredOn(const QWidget* window, const QWidget* owner) {
+  const QSize size = FramedSize(window, owner);
+  const QPoint centre = owner->frameGeometry().center();
+  return Clamped(FreeArea(owner), centre - QPoint(size.width() / 2, size.height() / 2), size);
+}
+
+QPoint BesideOf(const QWidget* window, const QWidget* owner) {
+  const QRect free = FreeArea(owner);
+  const QRect main = owner->frameGeometry();
+  const QSize size = FramedSize(window, owner);
+  constexpr int kGap = 8;
+  if (free.isEmpty()) return main.topRight() + QPoint(kGap, 0);
+  const int top = main.top();
+  if (main.right() + kGap + size.width() <= free.right() + 1)
+    return Clamped(free, {main.right() + 1 + kGap, top}, size);
+  if (main.left() - kGap - size.width() >= free.left())
+    return Clamped(free, {main.left() - kGap - size.width(), top}, size);
+  return CentredOn(window, owner);
+}
+
 }  // namespace velkor

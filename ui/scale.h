@@ -34,4 +34,9 @@ QSize CappedToScreen(const QWidget* window, QSize scaled);
 // `designed` moved as little as needed for the window to lie inside the screen's free area.
 QPoint OnScreen(const QWidget* window, QPoint designed);
 
+// Where a secondary window opens: beside `owner` (right, else left) where the screen has the
+// room, else centred on it; on the screen in every case.
+QPoint BesideOf(const QWidget* window, const QWidget* owner);
+QPoint CentredOn(const QWidget* window, const QWidget* owner);
+
 }  // namespace velkor

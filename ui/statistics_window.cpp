@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -213,10 +214,14 @@ TForm4::TForm4(Dialogs& dialogs, std::function<StatisticsView()> source, QWidget
   Button1->setObjectName(QStringLiteral("Button1"));
   Button2 = new QPushButton(QStringLiteral("Save counts\u2026"), this);
   Button2->setObjectName(QStringLiteral("Button2"));
+  Button3 = new QPushButton(QStringLiteral("Close"), this);
+  Button3->setObjectName(QStringLiteral("Button3"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(Button1);
   buttons->addWidget(Button2);
+  buttons->addSpacing(buttons->spacing() * 2);
+  buttons->addWidget(Button3);
   // The figures scroll only when even their smallest size is more than the screen holds; the
   // buttons stay in view.
   auto* scroll = new QScrollArea(this);
@@ -234,6 +239,10 @@ TForm4::TForm4(Dialogs& dialogs, std::function<StatisticsView()> source, QWidget
   connect(Timer1, &QTimer::timeout, this, &TForm4::Refresh);
   connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &QWidget::close);
+  // F2 and F9 are the main window's, for every window of the program.
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+    connect(new QShortcut(key, this), &QShortcut::activated, this, &QWidget::close);
 }
 
 // What the figures and the buttons ask for at the font in use, and the designed size at least;

@@ -85,6 +85,7 @@ class TForm4 : public QWidget {
   HistogramView* Histogram3 = nullptr;  // CSI
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
+  QPushButton* Button3 = nullptr;  // "Close"
   QTimer* Timer1 = nullptr;
 
  protected:

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -92,6 +93,7 @@ class KeyboardTest : public QObject {
   void spaceInRunModeStops();
   void keysOfLockedControlsDoNothing();
   void keysWhenIdle();
+  void f9TogglesRunEveryTime();
   void tabFollowsTheReadingOrder();
   void tooltipsNameTheKeys();
   void thresholdNotAWholeNumberIsMarked();
@@ -201,6 +203,38 @@ void KeyboardTest::keysWhenIdle() {
   QVERIFY(!w->isVisible());
 }
 
+// F9 is Run and Stop at every press, also after the caption changed, a stop by Esc, a step and a
+// notation switch that re-captions the palette.
+void KeyboardTest::f9TogglesRunEveryTime() {
+  Window w;
+  QVERIFY(w.active);
+  auto* button5 = Control<QPushButton>(w, "Button5");
+  ClickPalette(*w.form, {U("**")});
+  auto press = [&](Qt::Key key, bool running) {
+    QTest::keyClick(w.form.get(), key);
+    QCOMPARE(w->Running(), running);
+    QCOMPARE(button5->text(), running ? QStringLiteral("Stop") : QStringLiteral("Run"));
+  };
+  for (int i = 0; i < 4; ++i) {
+    press(Qt::Key_F9, i % 2 == 0);
+    if (QTest::currentTestFailed()) return;
+    if (i == 0) QTRY_VERIFY(w->SearchState().TriedCount() > 0);  // steps ran in between
+  }
+  press(Qt::Key_F9, true);
+  press(Qt::Key_Escape, false);
+  press(Qt::Key_Escape, false);
+  press(Qt::Key_F9, true);
+  press(Qt::Key_F9, false);
+  const auto tried = w->SearchState().TriedCount();
+  QTest::keyClick(w.form.get(), Qt::Key_F5);  // a step
+  QVERIFY(w->SearchState().TriedCount() > tried);
+  press(Qt::Key_F9, true);
+  press(Qt::Key_F9, false);
+  Control<QComboBox>(w, "ComboBox9")->setCurrentText(QStringLiteral("En"));
+  for (int i = 0; i < 4; ++i) press(Qt::Key_F9, i % 2 == 0);
+  QVERIFY(w.dialogs.errors.isEmpty());
+}
+
 void KeyboardTest::tabFollowsTheReadingOrder() {
   Window w;
   QVERIFY(w.active);
@@ -238,10 +272,19 @@ void KeyboardTest::tooltipsNameTheKeys() {
   for (QWidget* c : w->findChildren<QWidget*>()) {
     if (!Designed(c) || c->window() != w.form.get()) continue;
     QVERIFY2(!c->toolTip().isEmpty(), qPrintable(c->objectName()));
-    if (auto* b = qobject_cast<QPushButton*>(c); b && !b->shortcut().isEmpty())
-      QVERIFY2(b->toolTip().contains(b->shortcut().toString(QKeySequence::NativeText)),
-               qPrintable(b->objectName() + QLatin1String(": ") + b->toolTip()));
   }
+  // Every button's key is the window's shortcut named after the button.
+  QStringList keyed;
+  for (auto* key : w->findChildren<QShortcut*>(QRegularExpression(QStringLiteral("Key$")))) {
+    QString name = key->objectName();
+    name.chop(3);
+    auto* b = Control<QPushButton>(w, name);
+    keyed << name;
+    QVERIFY2(b->toolTip().contains(key->key().toString(QKeySequence::NativeText)),
+             qPrintable(name + QLatin1String(": ") + b->toolTip()));
+  }
+  keyed.sort();
+  QCOMPARE(keyed, QStringList({"Button2", "Button3", "Button4", "Button5", "Button8"}));
 }
 
 void KeyboardTest::thresholdNotAWholeNumberIsMarked() {

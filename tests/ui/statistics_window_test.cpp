@@ -1,5 +1,6 @@
 #include "ui/statistics_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -338,6 +340,84 @@ class StatisticsWindowTest : public QObject {
     form4->Button2->click();
     QCOMPARE(w.dialogs.errors.size(), 1);
     QVERIFY(w.dialogs.errors[0].contains(w.dialogs.saveName));
+  }
+
+  // F2 shows and closes it from either window; Esc, Ctrl+W and "Close" close it; F9 in it is the
+  // main window's Run and Stop, and Esc there leaves Run mode alone.
+  void keysOfTheWindow() {
+    Window w;
+    QVERIFY(w.active);
+    auto* form4 = Control<TForm4>(w, "Form4");
+    UseGapTask(w);
+    auto showByF2 = [&] {
+      w->activateWindow();
+      QTRY_COMPARE(QApplication::activeWindow(), w.form.get());
+      QTest::keyClick(w.form.get(), Qt::Key_F2);
+      QVERIFY(form4->isVisible());
+      // Its own activation, not its owner's, which Qt also counts as the window's.
+      QTRY_COMPARE(QApplication::activeWindow(), form4);
+    };
+    for (int i = 0; i < 4; ++i) {
+      if (i % 2 == 0) {
+        showByF2();
+      } else {
+        QTest::keyClick(form4, Qt::Key_F2);
+        QVERIFY2(!form4->isVisible(), "F2 in the statistics window");
+      }
+    }
+    const std::function<void()> closers[] = {
+        [&] { QTest::keyClick(form4, Qt::Key_Escape); },
+        [&] { QTest::keyClick(form4, Qt::Key_W, Qt::ControlModifier); },
+        [&] { QTest::mouseClick(form4->Button3, Qt::LeftButton); }};
+    for (int round = 0; round < 2; ++round)
+      for (std::size_t c = 0; c < std::size(closers); ++c) {
+        showByF2();
+        closers[c]();
+        QVERIFY2(!form4->isVisible(), c == 0 ? "Esc" : c == 1 ? "Ctrl+W" : "Close");
+      }
+    QCOMPARE(form4->Button3->text(), QStringLiteral("Close"));
+
+    showByF2();
+    for (int i = 0; i < 4; ++i) {
+      QTest::keyClick(form4, Qt::Key_F9);
+      QCOMPARE(w->Running(), i % 2 == 0);
+    }
+    QTest::keyClick(form4, Qt::Key_F9);
+    QVERIFY(w->Running());
+    QTest::keyClick(form4, Qt::Key_Escape);
+    QVERIFY(!form4->isVisible());
+    QVERIFY(w->Running());
+    Control<QPushButton>(w, "Button5")->click();
+    QVERIFY(!w->Running());
+  }
+
+  // It opens beside the main window where the screen has the room, else over it, and on the
+  // screen either way.
+  void opensBesideTheMainWindow() {
+    Window w;
+    auto* form4 = Control<TForm4>(w, "Form4");
+    QTest::keyClick(w.form.get(), Qt::Key_F2);
+    QVERIFY(QTest::qWaitForWindowExposed(form4));
+    const QRect free = w->screen()->availableGeometry();
+    const QRect main = w->frameGeometry(), stats = form4->frameGeometry();
+    QVERIFY2(free.contains(stats), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                  .arg(stats.x())
+                                                  .arg(stats.y())
+                                                  .arg(stats.width())
+                                                  .arg(stats.height())));
+    const bool room =
+        free.right() - main.right() >= stats.width() || main.left() - free.left() >= stats.width();
+    if (room)
+      QVERIFY(!stats.intersects(main));
+    else
+      QVERIFY(stats.intersects(main));
+    QVERIFY(stats.topLeft() != QPoint(0, 0));
+    // Closed and opened again, it stays where it was.
+    form4->move(form4->pos() + QPoint(-3, 5));
+    const QPoint moved = form4->pos();
+    form4->close();
+    QTest::keyClick(w.form.get(), Qt::Key_F2);
+    QCOMPARE(form4->pos(), moved);
   }
 
   void updatesLiveInRunModeAndRestsWhenHidden() {
