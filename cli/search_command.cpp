@@ -1,3 +1,12 @@
+#include <sched.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "cli/card_input.h"
@@ -11,6 +20,7 @@
 #include "engine/enumeration.h"
 #include "engine/task_text.h"
 #include "search/full_size.h"
+#include "search/processors.h"
 #include "search/settings.h"
 #include "search/whole_number.h"
 
@@ -110,9 +120,40 @@ std::pair<int, int> ReadPart(const std::string& text) {
   return {part, parts};
 }
 
+// The logs' folder, created when missing; refused (before anything is dealt) when no file can be
+// made in it, so that a job does not run for hours and then lose its results.
+std::string LogFolder(const std::string& dir) {
+  if (dir.empty()) throw UsageError("--log-dir: the folder name is empty");
+  auto refuse = [&](const std::string& why) {
+    return UsageError("--log-dir: \"" + Printable(dir) + "\" cannot hold the logs: " + why);
+  };
+  std::error_code error;
+  if (std::filesystem::exists(dir, error) && !std::filesystem::is_directory(dir, error))
+    throw refuse("it is not a folder");
+  std::filesystem::create_directories(dir, error);
+  if (error && !std::filesystem::is_directory(dir)) throw refuse(error.message());
+  // A file made and removed again says more than the permission bits (root, read-only mounts).
+  std::string probe = dir + "/.velkor-XXXXXX";
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) throw refuse(std::strerror(errno));
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return dir;
+}
+
+// One searcher per processor that the process may run on (a job's allocation, taskset), and no
+// more than its cgroup's CPU quota lets it keep busy.
 int DefaultThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, kMaxThreads));
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  int processors = ::sched_getaffinity(0, sizeof set, &set) == 0
+                       ? CPU_COUNT(&set)
+                       : static_cast<int>(std::thread::hardware_concurrency());
+  std::ifstream file("/proc/self/cgroup");
+  const std::string cgroups{std::istreambuf_iterator<char>(file), {}};
+  if (const auto quota = CgroupCpuLimit(cgroups, "/sys/fs/cgroup"))
+    processors = processors > 0 ? std::min(processors, *quota) : *quota;
+  return std::clamp(processors, 1, kMaxThreads);
 }
 
 }  // namespace
@@ -170,6 +211,8 @@ int RunSearch(const SearchOptions& o) {
                        " at this rate; fix more cards");
     }
   }
+  // Last of the refusals: it may create the folder.
+  if (o.logDir) plan.logDir = LogFolder(*o.logDir);
   return Run(plan);
 }
 

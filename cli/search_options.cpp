@@ -88,6 +88,11 @@ void AddSearchOptions(CLI::App& search, SearchOptions& o) {
       ->type_name(Choices(InfoOf(Setting::ComboBox8)));
   search.add_option("--defs", o.defs, DefsHelp())->type_name(Choices(DefsSetting()));
   search.add_flag("--all", o.all, "Append every result to vkrs_a.log and vkrf_a.log");
+  search
+      .add_option("--log-dir", o.logDir,
+                  "Write the logs into DIR (created if missing) instead of the working "
+                  "directory; with --gm Full the run starts them anew")
+      ->type_name("DIR");
   search.add_flag("--no-filtered", o.noFiltered,
                   "Do not append results that pass to vkrs_f.log, vkrf_f.log");
   auto* clearAt = search
@@ -116,7 +121,9 @@ void AddSearchOptions(CLI::App& search, SearchOptions& o) {
       .add_option("--seed", o.seed,
                   "Seed of the random source; with --threads 1 a run repeats itself")
       ->type_name("N");
-  search.add_option("--threads", o.threads, "Number of searchers (default: the number of cores)")
+  search
+      .add_option("--threads", o.threads,
+                  "Number of searchers (default: the processors the process may run on)")
       ->type_name("K");
   search.add_option("--gm", o.gm, ItemsHelp(GmSetting(), GmMeaning))
       ->type_name(Choices(GmSetting()));

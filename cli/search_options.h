@@ -34,6 +34,7 @@ struct SearchOptions {
   std::string shuffle = "uniform";
   std::optional<std::string> threads;
   std::optional<std::string> stats;
+  std::optional<std::string> logDir;
   // "GM:" and the size of a full search.
   std::string gm = GmSetting().initial;
   std::optional<std::string> part, maxChains;  // file for the run's statistics, written at its end

@@ -185,6 +185,16 @@ std::vector<Log> LogsWritten(const Controls& c) {
   return {};
 }
 
+void RemoveLogs(const std::string& folder) {
+  for (const char* name : kLogNames) {
+    const std::string path = folder + "/" + name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+      throw IoErrorFromErrno(path, "cannot be removed");
+  }
+}
+
 // All or nothing: the figures go to a file beside the target, which then takes its name.
 void WriteStatistics(const std::string& path, const std::string& json) {
   std::string temp = path + ".XXXXXX";
@@ -266,7 +276,11 @@ int Run(const RunPlan& plan) {
     searchers[0]->BuildLayouts(plan.task, progress);
     for (int k = 1; k < plan.threads; ++k) searchers[k]->ShareLayouts(*searchers[0]);
   }
-  shared.logs.Open(LogsWritten(plan.controls));
+  // A full run deals the same chains again: in a folder of its own (one per part of a job
+  // array) it starts the logs anew, so that a part run again after a failure holds each result
+  // once. The working directory's logs are only ever appended to.
+  if (plan.full && !plan.logDir.empty()) RemoveLogs(plan.logDir);
+  shared.logs.Open(LogsWritten(plan.controls), plan.logDir);
   // A write per line, under the results' lock, held every other searcher up: the lines are
   // gathered and written a batch at a time, and at least every tenth of a second (below).
   shared.logs.SetGathering(kLogBatchBytes);

@@ -23,6 +23,7 @@ struct RunPlan {
   std::optional<std::int64_t> steps, results, filtered;
   std::optional<double> seconds;
   std::optional<std::string> statsFile;
+  std::string logDir;  // empty: the working directory
   // "GM: Full": every chain that fits the task once, or part `part.first` of `part.second`.
   bool full = false;
   std::optional<std::pair<int, int>> part;

@@ -113,13 +113,13 @@ void Logs::OpenAll() {
   Open({Log::RsAll, Log::RfAll, Log::RsFiltered, Log::RfFiltered});
 }
 
-void Logs::Open(const std::vector<Log>& which) {
+void Logs::Open(const std::vector<Log>& which, const std::string& folder) {
   failed_.reset();
   dropped_.fill(0);
   try {
     for (Log log : which) {
       const auto k = static_cast<std::size_t>(log);
-      OpenLog(files_[k], kLogNames[k]);
+      OpenLog(files_[k], folder.empty() ? kLogNames[k] : folder + "/" + kLogNames[k]);
     }
   } catch (...) {
     CloseQuietly();

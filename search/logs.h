@@ -1,5 +1,6 @@
 #pragma once
-// The four logs in the working directory: append-only files of chain lines and fold lines.
+// The four logs, in the working directory or a folder of their own: append-only files of chain
+// lines and fold lines.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -64,8 +65,9 @@ class Logs {
  public:
   // Opens all four in order; when one fails, those already open are closed and the error passes.
   void OpenAll();
-  // The same for the logs named, in the order given; the others stay closed.
-  void Open(const std::vector<Log>& which);
+  // The same for the logs named, in the order given; the others stay closed. With a folder the
+  // logs are opened there instead of in the working directory.
+  void Open(const std::vector<Log>& which, const std::string& folder = {});
   // Writes what was gathered, then closes every open log in order; the first failure is thrown
   // after all are closed.
   void CloseAll();
