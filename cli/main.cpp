@@ -1,5 +1,6 @@
 // velkor-cli: fold a chain, list the block layouts of a task, or search on every core.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <sstream>
@@ -7,30 +8,35 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/output.h"
 #include "cli/search_options.h"
+#include "cli/text_codec.h"
 #include "cli/usage_error.h"
 #include "engine/process_start.h"
 #include "engine/version.h"
 
 namespace {
 
+using velkor::cli::Printable;
+using velkor::cli::SeeHelp;
 using velkor::cli::UsageError;
 
 constexpr std::string_view kSubcommands[] = {"fold", "variants", "count", "search"};
-
-std::string SeeHelp(const CLI::App* sub) {
-  return std::string("; see velkor-cli ") + (sub ? sub->get_name() + " " : "") + "--help";
-}
 
 // Before the parser: an unknown word where the subcommand belongs is named as such.
 void CheckSubcommand(int argc, char** argv) {
   if (argc < 2)
     throw UsageError("a subcommand is needed: fold, variants, count or search" + SeeHelp(nullptr));
   const std::string_view first = argv[1];
-  if (first == "-h" || first == "--help" || first == "--version") return;
+  if (first == "-h" || first == "--help" || first == "--version") {
+    if (argc > 2)
+      throw UsageError("unexpected argument \"" + Printable(argv[2]) + "\" after " +
+                       std::string(first) + SeeHelp(nullptr));
+    return;
+  }
   for (std::string_view known : kSubcommands)
     if (first == known) return;
   if (!first.empty() && first[0] == '-')
@@ -47,20 +53,16 @@ UsageError Explained(const CLI::ParseError& e, const CLI::App* sub) {
     return UsageError("option " + option + " is given more than once" + SeeHelp(sub));
   if (option.rfind("--", 0) == 0 && what.find("missing") != std::string::npos)
     return UsageError("option " + option + " needs a value" + SeeHelp(sub));
-  if (what.find("required") != std::string::npos && option.empty()) {
-    std::string lower = what;
-    lower[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[0])));
-    return UsageError(lower + SeeHelp(sub));
-  }
   return UsageError(what + SeeHelp(sub));
 }
 
-// Words that no option took: an unknown option or a stray argument.
+// Operands past the last one the subcommand takes. The parser keeps the "--" that SortedWords
+// put before the operands among them.
 void CheckLeftOver(const CLI::App& sub) {
   for (const std::string& word : sub.remaining()) {
-    if (!word.empty() && word[0] == '-')
-      throw UsageError("unknown option \"" + word + "\" for " + sub.get_name() + SeeHelp(&sub));
-    throw UsageError("unexpected argument \"" + word + "\" for " + sub.get_name() + SeeHelp(&sub));
+    if (word == "--") continue;
+    throw UsageError("unexpected argument \"" + Printable(word) + "\" for " + sub.get_name() +
+                     SeeHelp(&sub));
   }
   // A flag given twice is counted, not refused, by the parser.
   for (const CLI::Option* opt : sub.get_options())
@@ -108,19 +110,18 @@ int Main(int argc, char** argv, const velkor::StartState& start) {
   for (CLI::App* sub : {fold, variants, count, search}) sub->allow_extras();
 
   CheckSubcommand(argc, argv);
+  std::vector<std::string> words(argv, argv + std::min(argc, 2));
+  if (argc > 2) {
+    const CLI::App* sub = app.get_subcommand(argv[1]);
+    const std::vector<std::string> sorted =
+        SortedWords(*sub, std::vector<std::string>(argv + 2, argv + argc));
+    words.insert(words.end(), sorted.begin(), sorted.end());
+  }
+  std::vector<const char*> sortedArgv;
+  for (const std::string& word : words) sortedArgv.push_back(word.c_str());
   try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    std::ostringstream out, err;
-    app.exit(e, out, err);
-    PrintOut(out.str());
-    return kExitOk;
-  } catch (const CLI::CallForAllHelp& e) {
-    std::ostringstream out, err;
-    app.exit(e, out, err);
-    PrintOut(out.str());
-    return kExitOk;
-  } catch (const CLI::CallForVersion& e) {
+    app.parse(static_cast<int>(sortedArgv.size()), sortedArgv.data());
+  } catch (const CLI::Success& e) {  // --help or --version
     std::ostringstream out, err;
     app.exit(e, out, err);
     PrintOut(out.str());
@@ -136,20 +137,19 @@ int Main(int argc, char** argv, const velkor::StartState& start) {
 
   // Nothing written to a standard output that was closed is ever seen.
   if (start.stdoutWasClosed) throw OutputError(EBADF);
-  if (*fold) {
-    CheckLeftOver(*fold);
-    return RunFold(cards, check);
+  const CLI::App* sub = *fold ? fold : *variants ? variants : *count ? count : search;
+  CheckLeftOver(*sub);
+  try {
+    if (sub == fold) return RunFold(cards, check);
+    if (sub == variants) return RunVariants(task);
+    if (sub == count) return RunCount(countTask, countDefs);
+    return RunSearch(options);
+  } catch (const UsageError& e) {
+    // A bad value of an option: its help is the place to look.
+    const std::string what = e.what();
+    if (what.rfind("--", 0) == 0) throw UsageError(what + SeeHelp(sub));
+    throw;
   }
-  if (*variants) {
-    CheckLeftOver(*variants);
-    return RunVariants(task);
-  }
-  if (*count) {
-    CheckLeftOver(*count);
-    return RunCount(countTask, countDefs);
-  }
-  CheckLeftOver(*search);
-  return RunSearch(options);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -85,7 +86,9 @@ Controls ControlsOf(const SearchOptions& o, const TaskInput& task, Notation n, C
   text(Setting::ComboBox3) = ItemOf("--csi", o.csi, InfoOf(Setting::ComboBox3));
   text(Setting::ComboBox5) = ItemOf("--pt-kind", o.ptKind, InfoOf(Setting::ComboBox5));
   text(Setting::ComboBox8) = ItemOf("--rv", o.rv, InfoOf(Setting::ComboBox8));
-  text(Setting::ComboBox2) = WholeNumber("--clear-at", o.clearAt);
+  // CN passes no number below 1 more than once: each deal would clear the results.
+  ReadCount("--clear-at", o.clearAt, INT32_MAX);
+  text(Setting::ComboBox2) = o.clearAt;
 
   // The condition is set, as if ComboBox6 had been enabled at locking, unless the kind is
   // undefined.
@@ -108,16 +111,21 @@ Controls ControlsOf(const SearchOptions& o, const TaskInput& task, Notation n, C
   return c;
 }
 
-// "I/N" with 1 <= I <= N.
+// "I/N" with 1 <= I <= N; a message quotes the whole text.
 std::pair<int, int> ReadPart(const std::string& text) {
   // Each part needs about 16 subtrees of its own, held in memory by every part.
   constexpr std::int64_t kMaxParts = 4096;
   const auto slash = text.find('/');
-  if (slash == std::string::npos)
-    throw UsageError("--part: \"" + Printable(text) + "\" is not of the form I/N");
-  const auto parts = static_cast<int>(ReadCount("--part", text.substr(slash + 1), kMaxParts));
-  const auto part = static_cast<int>(ReadCount("--part", text.substr(0, slash), parts));
-  return {part, parts};
+  const std::string wrong = "--part: \"" + Printable(text) + "\" is not ";
+  if (slash == std::string::npos || text.find('/', slash + 1) != std::string::npos)
+    throw UsageError(wrong + "of the form I/N");
+  try {
+    const auto parts = static_cast<int>(ReadCount("--part", text.substr(slash + 1), kMaxParts));
+    const auto part = static_cast<int>(ReadCount("--part", text.substr(0, slash), parts));
+    return {part, parts};
+  } catch (const UsageError&) {
+    throw UsageError(wrong + "I/N with whole numbers 1 <= I <= N <= " + std::to_string(kMaxParts));
+  }
 }
 
 // The logs' folder, created when missing; refused (before anything is dealt) when no file can be

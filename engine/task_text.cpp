@@ -1,5 +1,6 @@
 #include "engine/task_text.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <numeric>
@@ -152,7 +153,16 @@ void CheckTask(const TaskAnalysis& a, const NotationTables& t, bool listed) {
     fits.push_back(f);
     rowOf.push_back(k);
   }
-  if (const int unserved = RowMatcher(fits).FirstUnserved(); unserved >= 0) {
+  // The fixed cards are matched first, so that a wildcard that no card is left for is named,
+  // not the fixed card that comes after it ("6? ** 6s 6d 6c 6h " names "6?").
+  std::vector<std::size_t> order(fits.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_partition(order.begin(), order.end(),
+                        [&](std::size_t k) { return fits[k].count() == 1; });
+  std::vector<std::bitset<kDeckSize>> ordered;
+  for (std::size_t k : order) ordered.push_back(fits[k]);
+  if (const int first = RowMatcher(std::move(ordered)).FirstUnserved(); first >= 0) {
+    const int unserved = static_cast<int>(order[static_cast<std::size_t>(first)]);
     const CardCode c = a.TaskCards[rowOf[unserved]].code;
     throw TaskRefused("no deal can fit the task: no card is left for \"" + CodeText(c) +
                       "\" (task card " + std::to_string(rowOf[unserved] + 1) +

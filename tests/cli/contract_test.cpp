@@ -318,10 +318,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "velkor-cli: option --seconds needs a value; see velkor-cli search --help"},
         Message{"PositionBelowThree",
                 {"search", "** ", "--pt-kind", "at position", "--pt-value", "2"},
-                "velkor-cli: --pt-value: the position \"2\" is outside 3..36"},
+                "velkor-cli: --pt-value: the position \"2\" is outside 3..36; see velkor-cli "
+                "search --help"},
         Message{"PositionPastTheChain",
                 {"search", "** ", "--pt-kind", "at position", "--pt-value", "37"},
-                "velkor-cli: --pt-value: the position \"37\" is outside 3..36"},
+                "velkor-cli: --pt-value: the position \"37\" is outside 3..36; see velkor-cli "
+                "search --help"},
         Message{"OneSlot",
                 {"variants", "\xD0\xA2\xD0\xB1 "},
                 "velkor-cli: the task has 1 slot and no gap; it needs a gap \"**\" or 36 slots"},
@@ -332,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
             "CheckWithoutChainLine",
             {"fold", "--check", std::string(testing::kExampleChain)},
             "velkor-cli: --check compares a chain line's brackets with the fold; give a chain line "
-            "such as \"<6\xD0\xBF\x37\xD0\xBF><8\xD0\xBF...>\""}),
+            "such as \"<6\xD0\xBF\x37\xD0\xBF><8\xD0\xBF...>\"; see velkor-cli fold --help"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(HelpTest, ShowsTheValueNames) {
