@@ -68,6 +68,7 @@ expected=(
 if [[ $window == yes ]]; then
   expected+=(
     ./usr/bin/velkor
+    ./usr/share/doc/velkor/guide/guide.html
     ./usr/share/man/man1/velkor.1.gz
     ./usr/share/applications/$desktop_id.desktop
     ./usr/share/metainfo/io.github.velkor.calculator.metainfo.xml

@@ -92,7 +92,7 @@ void TForm1::createKeyboard() {
   tip(ComboBox7, QStringLiteral("How chains are made: at random"));
   tip(ComboBox8, QStringLiteral("One block layout for the run, or a new one every step"));
   tip(ComboBox9, QStringLiteral("Card notation: Ru or En"));
-  tip(Button8, QStringLiteral("About the program (F1)"));
+  tip(Button8, QStringLiteral("The user's guide (F1)"));
   tip(ComboBox1, QStringLiteral("Keep results with at most this many fold segments"));
   tip(ComboBox4, QStringLiteral("Keep results whose longest fold run is at least this"));
   tip(ComboBox3, QStringLiteral("Keep results with at least this CSI mark"));

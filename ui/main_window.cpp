@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
 
@@ -16,6 +15,7 @@
 #include "ui/codec.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
+#include "ui/guide_window.h"
 #include "ui/progress_window.h"
 #include "ui/scale.h"
 #include "ui/statistics_window.h"
@@ -47,7 +47,9 @@ TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* par
   resize(start);
   move(OnScreen(this, QPoint(145, 118)));
   Form3->SetLinkHandler([this](const QString& address) {
-    if (!dialogs_.OpenUrl(QUrl(address))) ShowReadme();
+    if (dialogs_.OpenUrl(QUrl(address))) return;
+    Form3->accept();  // the guide is read beside the main window, not under a modal one
+    ShowGuide();
   });
   Form4 = new TForm4(
       dialogs_,
@@ -168,22 +170,14 @@ void TForm1::Edit1Change() {
   if (PaletteCount_ >= kGapButton) Palette_[kGapButton]->setEnabled(editor_.Enabled(kGapButton));
 }
 
-void TForm1::ShowReadme() {
-  // No browser took the address: the README that comes with the program, in a window of its own.
-  if (readme_ == nullptr) {
-    readme_ = new QTextBrowser(this);
-    readme_->setObjectName(QStringLiteral("Readme"));
-    readme_->setWindowFlag(Qt::Window);
-    readme_->setWindowTitle(QStringLiteral("Velkor calculator — README"));
-    readme_->setOpenExternalLinks(true);
-    ProgramIcon();  // makes the bundled files known
-    QFile file(QStringLiteral(":/velkor/README.md"));
-    if (file.open(QIODevice::ReadOnly)) readme_->setMarkdown(QString::fromUtf8(file.readAll()));
-    readme_->resize(CappedToScreen(readme_, Scaled(QSize(560, 420), scale_)));
-    readme_->move(CentredOn(readme_, this));
+void TForm1::ShowGuide() {
+  if (guide_ == nullptr) {
+    guide_ =
+        new GuideWindow([this] { dialogs_.ShowModal(*Form3); },
+                        [this](const QUrl& address) { dialogs_.OpenUrl(address); }, scale_, this);
+    guide_->setWindowFlag(Qt::Window);
   }
-  readme_->show();
-  readme_->raise();
+  guide_->ShowAt();
 }
 
 void TForm1::ShowStatistics() {

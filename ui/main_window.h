@@ -24,7 +24,6 @@ class QGroupBox;
 class QKeySequence;
 class QLabel;
 class QShortcut;
-class QTextBrowser;
 class QMargins;
 class QPushButton;
 class QSplitter;
@@ -33,6 +32,7 @@ class QTimer;
 namespace velkor {
 
 class Dialogs;
+class GuideWindow;
 class Placement;
 class ResultListBox;
 class TaskEdit;
@@ -197,14 +197,15 @@ class TForm1 : public QWidget {
   QString FullTitle() const;
   QString PlainTitle() const;
   void RefreshCaptions();
-  void ShowReadme();
+  // Help: the user's guide, in the window's own viewer.
+  void ShowGuide();
   static QString ErrorMessage(const std::exception& error);
   void ShowError(const QString& message);
 
   std::vector<Placement*> placements_;  // parents before children
   double scale_ = 1.0;
   QShortcut* stopKey_ = nullptr;
-  QTextBrowser* readme_ = nullptr;
+  GuideWindow* guide_ = nullptr;  // made on the first Help
   bool statisticsPlaced_ = false;
   QPointer<QWidget> lockedFocus_;  // the focus before the last lock
   bool unlocking_ = false;

@@ -107,7 +107,7 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button8Click() {
-  dialogs_.ShowModal(*Form3);
+  ShowGuide();
 }
 
 }  // namespace velkor

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
-#include <QTextBrowser>
 #include <QtTest>
 #include <csignal>
 
@@ -27,7 +26,6 @@ class DesktopTest : public QObject {
   void iconAndDesktopId();
   void groupBoxesNameThemselves();
   void qtTextsInTheUsersLanguage();
-  void aboutLinkWithoutBrowserShowsTheReadme();
   void signalClosesTheWindow_data();
   void signalClosesTheWindow();
 };
@@ -86,26 +84,6 @@ void DesktopTest::groupBoxesNameThemselves() {
     QCOMPARE(a->text(QAccessible::Name),
              box->title().replace(QLatin1String("&&"), QLatin1String("&")));
   }
-}
-
-void DesktopTest::aboutLinkWithoutBrowserShowsTheReadme() {
-  Window w;
-  auto* form3 = Control<TForm3>(w, "Form3");
-  form3->show();  // as "Help" shows it
-  QVERIFY(QTest::qWaitForWindowExposed(form3));
-  auto* link = Control<QLabel>(*form3, "Label3");
-  QTest::mouseClick(link, Qt::LeftButton);  // a browser takes it
-  QCOMPARE(w.dialogs.urls.size(), 1);
-  QVERIFY(w->findChild<QTextBrowser*>(QStringLiteral("Readme")) == nullptr);
-  w.dialogs.urlOpens = false;
-  QTest::mouseClick(link, Qt::LeftButton);
-  auto* readme = w->findChild<QTextBrowser*>(QStringLiteral("Readme"));
-  QVERIFY(readme != nullptr);
-  QVERIFY(readme->isVisible());
-  QVERIFY(readme->isWindow());
-  // The bundled README, shown as Markdown rather than as its source.
-  QVERIFY(readme->toPlainText().contains(QStringLiteral("velkor-cli")));
-  QVERIFY(!readme->toPlainText().contains(QStringLiteral("](docs/")));
 }
 
 void DesktopTest::qtTextsInTheUsersLanguage() {

@@ -198,7 +198,10 @@ void KeyboardTest::keysWhenIdle() {
   QVERIFY(w.dialogs.fileDialogs[0].startsWith(QLatin1String("save|")));
   QVERIFY(w.dialogs.fileDialogs[1].startsWith(QLatin1String("open|")));
   QTest::keyClick(w.form.get(), Qt::Key_F1);
-  QTRY_COMPARE(w.dialogs.modals, 1);
+  QTRY_VERIFY(w->findChild<QWidget*>(QStringLiteral("Guide")) != nullptr &&
+              w->findChild<QWidget*>(QStringLiteral("Guide"))->isVisible());
+  w->activateWindow();
+  QTRY_COMPARE(QApplication::activeWindow(), w.form.get());
   QTest::keyClick(w.form.get(), Qt::Key_Q, Qt::ControlModifier);
   QVERIFY(!w->isVisible());
 }

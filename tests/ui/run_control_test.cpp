@@ -216,8 +216,10 @@ void RunControlTest::runRoundTrip() {
   // Steps follow one another on the timer; "Help" answers between them.
   QTRY_VERIFY(w->SearchState().TriedCount() >= 3000);
   QTest::mouseClick(button8, Qt::LeftButton);
-  QCOMPARE(w.dialogs.modals, 1);
+  auto* guide = w->findChild<QWidget*>(QStringLiteral("Guide"));
+  QVERIFY(guide != nullptr && guide->isVisible());
   QVERIFY(w->Running());
+  guide->close();
 
   QTest::mouseClick(button5, Qt::LeftButton);
   QVERIFY(!w->Running());

@@ -287,6 +287,10 @@ void SettingsTest::openFailureKeepsTheTask() {
 void SettingsTest::helpAndLink() {
   Window w;
   QTest::mouseClick(Control<QPushButton>(w, "Button8"), Qt::LeftButton);
+  auto* guide = w->findChild<QWidget*>(QStringLiteral("Guide"));
+  QVERIFY(guide != nullptr && guide->isVisible());
+  QCOMPARE(w.dialogs.modals, 0);
+  QTest::mouseClick(Control<QPushButton>(*guide, "AboutButton"), Qt::LeftButton);
   QCOMPARE(w.dialogs.modals, 1);
   QTest::mouseClick(Control<QLabel>(*Control<TForm3>(w, "Form3"), "Label3"), Qt::LeftButton);
   QCOMPARE(w.dialogs.urls, QList<QUrl>{QUrl(QString::fromLatin1(kAboutLinkAddress))});
