@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editing/translate.h"
 #include "engine/task_text.h"
 
 namespace velkor {
@@ -64,6 +65,17 @@ int TaskEditor::FindButton(CardCode code) const {
   for (int i = 1; i <= kPaletteCount; ++i)
     if (captions_[i] == code) return i;
   return 0;
+}
+
+TaskSnapshot TaskEditor::Snapshot() const {
+  return {task_, tables_->NotationId(), enabled_};
+}
+
+void TaskEditor::Restore(const TaskSnapshot& snapshot) {
+  const Notation now = tables_->NotationId();
+  SetText(snapshot.notation == now ? snapshot.task : TranslateTask(snapshot.task, MappingTo(now)));
+  enabled_ = snapshot.enabled;
+  caption_ = LengthCaptionFor(Length());
 }
 
 void TaskEditor::SetText(std::string_view text) {

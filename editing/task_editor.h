@@ -11,6 +11,15 @@
 
 namespace velkor {
 
+// What an edit of the task changes: the text and the enabled flags of the palette, which mean the
+// same cards in both notations.
+struct TaskSnapshot {
+  std::string task;
+  Notation notation = Notation::Ru;               // of the text
+  std::array<bool, kPaletteCount + 1> enabled{};  // index 0 unused
+  bool operator==(const TaskSnapshot&) const = default;
+};
+
 class TaskEditor {
  public:
   explicit TaskEditor(const NotationTables& tables);
@@ -44,6 +53,11 @@ class TaskEditor {
 
   // The captions of another notation, every button enabled.
   void SetNotation(const NotationTables& tables);
+
+  TaskSnapshot Snapshot() const;
+  // Brings back a snapshot, its text carried over to the current notation; Edit1Change runs if the
+  // text differs.
+  void Restore(const TaskSnapshot& snapshot);
 
   // The first button whose caption is `code`, or 0.
   int FindButton(CardCode code) const;

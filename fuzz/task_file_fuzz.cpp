@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(line->find('\n') == std::string::npos && line->find('\r') == std::string::npos);
 
   const TaskLine parsed = ParseTaskLine(*line);
-  FUZZ_CHECK(parsed.text.size() % 3 == 0 && parsed.text.size() >= line->size());
-  FUZZ_CHECK(parsed.codes.size() == parsed.text.size() / 3);
+  FUZZ_CHECK(parsed.text.size() == 3 * parsed.codes.size());
+  FUZZ_CHECK(ParseTaskLine(parsed.text).codes == parsed.codes);
 
   // The replay as "Open" makes it, in the notation the file shows.
   TaskEditor editor(TablesFor(parsed.notation.value_or(Notation::Ru)));

@@ -55,6 +55,53 @@ TaskEdit::TaskEdit(QWidget* parent) : QLineEdit(parent) {
   setReadOnly(true);
 }
 
+bool TaskEdit::event(QEvent* event) {
+  // Read-only, the box would let a window's shortcut take Ctrl+V from it.
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Copy)) {
+      key->accept();
+      return true;
+    }
+  }
+  return QLineEdit::event(event);
+}
+
+void TaskEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    Q_EMIT PasteRequested();
+    return;
+  }
+  if (event->matches(QKeySequence::Copy)) {
+    Q_EMIT CopyRequested();
+    return;
+  }
+  if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
+    Q_EMIT BackspacePressed();
+    return;
+  }
+  const QString text = event->text();
+  const bool chord =
+      (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+  if (!chord && !text.isEmpty() && text.front().isPrint()) {
+    Q_EMIT Typed(text);
+    return;
+  }
+  QLineEdit::keyPressEvent(event);  // moving and selecting
+}
+
+QMenu* TaskEdit::MakeMenu(QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  menu->addActions(menuActions_);
+  return menu;
+}
+
+void TaskEdit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = MakeMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
 void TaskEdit::mouseReleaseEvent(QMouseEvent* event) {
   QLineEdit::mouseReleaseEvent(event);
   Q_EMIT MouseReleased();

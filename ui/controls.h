@@ -15,20 +15,35 @@ void SetGroupCaption(QGroupBox* box, const QString& caption);
 
 // The task box: read-only, selectable with the mouse, reporting the release of a mouse button.
 // It keeps its selection when it loses the focus, so that "delete selected" still finds it, and
-// never selects the whole task on being focused.
+// never selects the whole task on being focused. Its text changes only through the window: typed
+// characters, Backspace, Ctrl+V and Ctrl+C are reported, and its context menu holds the actions
+// the window gives it.
 class TaskEdit : public QLineEdit {
   Q_OBJECT
 
  public:
   explicit TaskEdit(QWidget* parent = nullptr);
+  void SetMenuActions(const QList<QAction*>& actions) { menuActions_ = actions; }
+  // The context menu; the caller shows it.
+  QMenu* MakeMenu(QWidget* parent);
 
  Q_SIGNALS:
   void MouseReleased();
+  void Typed(const QString& text);
+  void BackspacePressed();
+  void PasteRequested();
+  void CopyRequested();
 
  protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  QList<QAction*> menuActions_;
 };
 
 // A result list: single lines of one height, newest at the top, one selected at most. It keeps

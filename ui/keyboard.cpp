@@ -82,7 +82,8 @@ void TForm1::createKeyboard() {
                      : IsCardButton(i)        ? QStringLiteral("Append this card to the task")
                      : i < kFirstSuitWildcard ? QStringLiteral("Append any card of this rank")
                                               : QStringLiteral("Append any card of this suit"));
-  tip(Edit1, QStringLiteral("The task; select codes with the mouse to delete them"));
+  tip(Edit1, tr("The task; type codes or paste a task (Ctrl+V) here, Backspace takes back the "
+                "last card; select codes with the mouse to delete them"));
   tip(Button1, QStringLiteral("Delete the selected codes from the task"));
   tip(Button4, QStringLiteral("Save the task to a file (Ctrl+S)"));
   tip(Button3, QStringLiteral("Open a task file (Ctrl+O)"));

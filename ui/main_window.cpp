@@ -37,6 +37,7 @@ TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* par
   FormCreate();
   ConnectHandlers();
   createKeyboard();
+  createTaskInput();
   setWindowIcon(ProgramIcon());
   Form2 = new TForm2(this);
   Form3 = new TForm3(this);
@@ -162,6 +163,7 @@ void TForm1::AddTaskCard(QPushButton* button) {
 }
 
 void TForm1::Edit1Change() {
+  typed_.clear();
   if (!holdEdit1_) Edit1->setText(FromCp1251(editor_.Task()));
   Button2->setEnabled(editor_.StepRunEnabled());
   Button5->setEnabled(editor_.StepRunEnabled());
@@ -208,12 +210,16 @@ void TForm1::Button1Click() {
   if (!Edit1->hasSelectedText()) return;
   const int start = Edit1->selectionStart() + 1;
   const auto length = static_cast<int>(Edit1->selectedText().size());
-  if (editor_.DeleteSelected(start, length)) MirrorPalette();
+  RecordEdit([&] {
+    if (editor_.DeleteSelected(start, length)) MirrorPalette();
+  });
 }
 
 void TForm1::Button7Click() {
-  editor_.ClearTask();
-  MirrorPalette();
+  RecordEdit([this] {
+    editor_.ClearTask();
+    MirrorPalette();
+  });
 }
 
 QString TForm1::ErrorMessage(const std::exception& error) {

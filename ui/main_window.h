@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,11 +13,13 @@
 
 #include "editing/palette.h"
 #include "editing/task_editor.h"
+#include "editing/task_history.h"
 #include "engine/engine.h"
 #include "search/calculator.h"
 #include "search/search_step.h"
 #include "ui/window_front_end.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -33,6 +36,7 @@ namespace velkor {
 
 class Dialogs;
 class GuideWindow;
+struct TaskLine;
 class Placement;
 class ResultListBox;
 class TaskEdit;
@@ -70,6 +74,8 @@ class TForm1 : public QWidget {
   double Scale() const { return scale_; }
   // Lays the window out at the design times `f` and tells whether every text then fits.
   bool FitsAt(double f);
+  // "Open" without its dialog: the task file's task replayed, or a message saying why not.
+  void OpenTaskFile(const QString& fileName);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -108,6 +114,27 @@ class TForm1 : public QWidget {
   // The statistics window, shown and brought to the front; F2 shows it or, when shown, closes it.
   void ShowStatistics();
   void ToggleStatistics();
+
+  // The task as text (task_input.cpp).
+  void createTaskInput();
+  bool TaskEditable() const;
+  // Runs an edit of the task and keeps the state before it for Undo, if the edit changed it.
+  void RecordEdit(const std::function<void()>& edit);
+  void RefreshUndo();
+  void RestoreSnapshot(const TaskSnapshot& snapshot);
+  void UndoEdit();
+  void RedoEdit();
+  void CopyTask();
+  void PasteTask();
+  void TypeIntoTask(const QString& text);
+  void TakeBackLastCard();
+  // The notation the line shows, then one palette step per code, as "Open" replays a file;
+  // returns what was left out.
+  std::vector<std::string> ReplayTask(const TaskLine& line);
+  // Reads and replays a task file; a name that nothing has is an error or, where the user chose
+  // it in the dialog, nothing.
+  void OpenTask(const QString& name, bool missingIsError);
+  QString LeftOutMessage(const QString& source, const std::vector<std::string>& left) const;
 
   QFrame* Panel1 = nullptr;
   QGroupBox* GroupBox1 = nullptr;
@@ -211,6 +238,10 @@ class TForm1 : public QWidget {
   bool unlocking_ = false;
   QTimer* resultsRefresh_ = nullptr;  // repaints the results panel in Run mode
   bool holdEdit1_ = false;            // a replay shows its task once, at its end
+  TaskHistory history_;
+  QAction* undoAction_ = nullptr;
+  QAction* redoAction_ = nullptr;
+  QString typed_;  // the first character of a code being typed
   Dialogs& dialogs_;
   std::optional<std::uint64_t> seed_;
   std::array<QPushButton*, kPaletteCapacity + 1> Palette_{};  // 1-based

@@ -338,7 +338,8 @@ void TForm1::BuildPalette(bool create) {
       Palette_[i]->setObjectName(QStringLiteral("Palette%1").arg(i));
       Palette_[i]->setAutoDefault(false);
       Palette_[i]->setFocusPolicy(Qt::TabFocus);
-      connect(Palette_[i], &QPushButton::clicked, this, [this, i] { AddTaskCard(Palette_[i]); });
+      connect(Palette_[i], &QPushButton::clicked, this,
+              [this, i] { RecordEdit([this, i] { AddTaskCard(Palette_[i]); }); });
     }
     QPushButton* b = Palette_[i];
     b->setGeometry(PaletteRect(i));

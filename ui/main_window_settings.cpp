@@ -1,5 +1,6 @@
 // The power-transit value box, the notation switch, task files and the About window.
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -72,38 +73,40 @@ void TForm1::Button4Click() {
 void TForm1::Button3Click() {
   Button3->setEnabled(false);
   Button4->setEnabled(false);
-  QString failure;
   const QString name = dialogs_.OpenFileName(this, kTaskFileName, kTaskFileSuffix);
+  Button3->setEnabled(true);
+  Button4->setEnabled(true);
+  if (!name.isEmpty()) OpenTask(name, false);
+}
+
+void TForm1::OpenTaskFile(const QString& name) {
+  OpenTask(name, true);
+}
+
+void TForm1::OpenTask(const QString& name, bool missingIsError) {
+  Button3->setEnabled(false);
+  Button4->setEnabled(false);
+  QString failure, note;
   std::optional<std::string> firstLine;
-  if (!name.isEmpty()) {
-    try {
-      firstLine = ReadTaskForOpen(name);
-    } catch (const std::exception& e) {
-      failure = ErrorMessage(e);  // before the task is touched
-    }
+  try {
+    firstLine = ReadTaskForOpen(name);
+  } catch (const std::exception& e) {
+    failure = ErrorMessage(e);  // before the task is touched
   }
+  if (!firstLine && failure.isNull() && missingIsError)
+    failure = TaskFileError(name, tr("does not exist")).Message();
   if (firstLine) {
     const TaskLine line = ParseTaskLine(*firstLine);
-    if (line.notation) {
-      {
-        const QSignalBlocker quiet(ComboBox9);  // the switch runs once, below
-        ComboBox9->setEditText(FromCp1251(NotationText(*line.notation)));
-      }
-      ComboBox9Change();
-    }
-    editor_.ClearTask();
-    // Laying out the whole text at every code would make a long file take minutes.
-    holdEdit1_ = true;
-    for (const CardCode code : line.codes)
-      if (const int index = editor_.FindButton(code); index != 0) editor_.AddTaskCard(index);
-    holdEdit1_ = false;
-    Edit1->setText(FromCp1251(editor_.Task()));
-    calculator_.TaskChanged();
-    MirrorPalette();
+    std::vector<std::string> left;
+    RecordEdit([&] { left = ReplayTask(line); });
+    if (!left.empty())
+      note = LeftOutMessage(QLatin1Char('"') + QDir::toNativeSeparators(name) + QLatin1Char('"'),
+                            left);
   }
   Button3->setEnabled(true);
   Button4->setEnabled(true);
   if (!failure.isNull()) ShowError(failure);
+  if (!note.isNull()) dialogs_.ShowMessage(this, note);
 }
 
 void TForm1::Button8Click() {

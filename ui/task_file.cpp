@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "editing/palette.h"
 #include "editing/task_line.h"
 
 namespace velkor {
@@ -93,16 +92,11 @@ std::optional<int> OpenForReading(const QString& fileName) {
   return fd;
 }
 
-// Whether some slot of the line is a palette caption of Ru or En.
-bool HoldsACaption(std::string_view line) {
-  const std::string padded = PadToSlots(line);
-  for (std::size_t k = 0; k + 1 < padded.size(); k += 3) {
-    const CardCode code{padded[k], padded[k + 1]};
-    for (const Notation n : {Notation::Ru, Notation::En})
-      for (int i = 1; i <= kPaletteCount; ++i)
-        if (PaletteCaption(TablesFor(n), i) == code) return true;
-  }
-  return false;
+// Whether some code of the line, read as "Open" reads it, is a palette caption of Ru or En.
+bool HoldsACaption(std::string_view text) {
+  const TaskLine line = ParseTaskLine(text);
+  return HoldsAPaletteCode(line, TablesFor(Notation::Ru)) ||
+         HoldsAPaletteCode(line, TablesFor(Notation::En));
 }
 
 }  // namespace

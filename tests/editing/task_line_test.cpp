@@ -32,10 +32,80 @@ TEST(TaskLineTest, PadsWithSpacesToWholeSlots) {
   EXPECT_TRUE(ParseTaskLine("").codes.empty());
 }
 
-TEST(TaskLineTest, CodesOfMisalignedSlotsAreKeptAsTheyFall) {
-  const TaskLine line = ParseTaskLine(" 6s 7d");
-  EXPECT_EQ(CodesOf(line), (std::vector<std::string>{" 6", " 7"}));
-  EXPECT_EQ(line.notation, std::nullopt);
+// Lines as they come from other editors, forums and the logs. Codes are written here as En, Ru
+// or bytes; "left" lists what the replay in the line's notation leaves out.
+struct ReadCase {
+  const char* name;
+  std::string line;
+  std::vector<std::string> codes;
+  std::optional<Notation> notation;
+  std::vector<std::string> left;
+};
+
+class ReadTaskLineTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadTaskLineTest, CodesNotationAndWhatIsLeftOut) {
+  const ReadCase& c = GetParam();
+  const TaskLine line = ParseTaskLine(c.line);
+  EXPECT_EQ(CodesOf(line), c.codes);
+  EXPECT_EQ(line.notation, c.notation);
+  EXPECT_EQ(LeftOut(line, TablesFor(c.notation.value_or(Notation::Ru))), c.left);
+  std::string slots;
+  for (const std::string& code : c.codes) slots += code + " ";
+  EXPECT_EQ(line.text, slots);
+}
+
+const std::string kTb = "\xD2\xE1";  // Тб
+const std::string k7b = "7\xE1";     // 7б
+const std::string k8k = "8\xEA";     // 8к
+const std::string k6p = "6\xEF";     // 6п
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReadTaskLineTest,
+    ::testing::Values(
+        // In slot form a line reads slot by slot, as it always did: "Ah" is no Ru code.
+        ReadCase{"SlotForm", "6? " + kTb + " ** Ah", {"6?", kTb, "**", "Ah"}, Notation::Ru, {"Ah"}},
+        ReadCase{
+            "SlotFormWithTrailingBlanks", "Ad ** 6s      ", {"Ad", "**", "6s"}, Notation::En, {}},
+        ReadCase{"UnmatchedSlotsInSlotForm",
+                 "zz " + kTb + " qq ** ",
+                 {"zz", kTb, "qq", "**"},
+                 Notation::Ru,
+                 {"zz", "qq"}},
+        // One double space used to hide every code after it.
+        ReadCase{
+            "DoubleSpace", kTb + "  " + k7b + " " + k8k + " ", {kTb, k7b, k8k}, Notation::Ru, {}},
+        ReadCase{"ShiftedByALeadingSpace", " 6s 7d", {"6s", "7d"}, Notation::En, {}},
+        ReadCase{"NoSpaces", k6p + k7b + k8k, {k6p, k7b, k8k}, Notation::Ru, {}},
+        ReadCase{"TabsAndNoBreakSpaces", "Ad\t6s\xA0\xA0Kc", {"Ad", "6s", "Kc"}, Notation::En, {}},
+        ReadCase{"OddPieceIsNamed", "Ad  10s Kc", {"Ad", "Kc"}, Notation::En, {"10s"}},
+        // A log's chain line: its number goes, the brackets part the segments.
+        ReadCase{"ChainLine",
+                 "12. <XdJcAs><Jd><Kd>7h 9s",
+                 {"Xd", "Jc", "As", "Jd", "Kd", "7h", "9s"},
+                 Notation::En,
+                 {}},
+        ReadCase{"Garbage",
+                 "my shopping list",
+                 {"my", "sh", "op", "pi", "ng", "li", "st"},
+                 Notation::En,
+                 {"my", "sh", "op", "pi", "ng", "li", "st"}},
+        ReadCase{"Blank", "   \t ", {}, std::nullopt, {}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(TaskLineTest, ChainLineOfALogGivesItsThirtySixCards) {
+  // As the logs write it, in Ru: the whole deck in DeckTemplate order, cut into segments.
+  std::string chain = "1. <";
+  std::vector<std::string> deck;
+  for (const CardCode& c : TablesFor(Notation::Ru).DeckTemplate()) deck.push_back({c[0], c[1]});
+  for (std::size_t i = 0; i < deck.size(); ++i) chain += deck[i] + (i % 5 == 4 ? "><" : "");
+  chain += ">";
+  const TaskLine line = ParseTaskLine(chain);
+  EXPECT_EQ(CodesOf(line), deck);
+  EXPECT_EQ(line.notation, Notation::Ru);
+  EXPECT_TRUE(LeftOut(line, TablesFor(Notation::Ru)).empty());
+  EXPECT_TRUE(HoldsAPaletteCode(line, TablesFor(Notation::Ru)));
+  EXPECT_FALSE(HoldsAPaletteCode(ParseTaskLine("my shopping list"), TablesFor(Notation::En)));
 }
 
 struct DetectCase {

@@ -170,19 +170,29 @@ void SettingsTest::openReplaysAFile_data() {
   QTest::addColumn<QString>("notation");
   QTest::addColumn<QString>("task");
   QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("leftOut");  // named in one message; empty: no message
   QTest::newRow("Ru file without trailing space")
-      << Cp1251Bytes(U("6? Тб ** Ah")) << "Ru" << U("6? Тб ** ") << "Task (L=36/36)";
+      << Cp1251Bytes(U("6? Тб ** Ah")) << "Ru" << U("6? Тб ** ") << "Task (L=36/36)"
+      << "Ah";
   QTest::newRow("En file switches") << QByteArray("Ad ** 6s\r\nignored\r\n") << "En"
                                     << "Ad ** 6s "
-                                    << "Task (L=36/36)";
+                                    << "Task (L=36/36)" << QString();
   QTest::newRow("no telling slot") << QByteArray("?? ** 6? \r\n") << "Ru"
                                    << "?? ** 6? "
-                                   << "Task (L=36/36)";
+                                   << "Task (L=36/36)" << QString();
   QTest::newRow("two gaps") << QByteArray("** ** \r\n") << "Ru"
                             << "** ** "
-                            << "Task (L=36/36)";
-  QTest::newRow("empty file") << QByteArray() << "Ru" << QString() << "Task (L=0/36)";
-  QTest::newRow("UTF-8 file") << U("Тб 6п ").toUtf8() << "Ru" << U("Тб 6п ") << "Task (L=2/36)";
+                            << "Task (L=36/36)" << QString();
+  QTest::newRow("empty file") << QByteArray() << "Ru" << QString() << "Task (L=0/36)" << QString();
+  QTest::newRow("UTF-8 file") << U("Тб 6п ").toUtf8() << "Ru" << U("Тб 6п ") << "Task (L=2/36)"
+                              << QString();
+  // Shifted by a space and with a double space: read at the blanks, nothing lost.
+  QTest::newRow("shifted and double spaced")
+      << Cp1251Bytes(U(" Тб  7б 8к")) << "Ru" << U("Тб 7б 8к ") << "Task (L=3/36)" << QString();
+  QTest::newRow("odd piece named") << QByteArray("Ad 10s Kc\r\n") << "En"
+                                   << "Ad Kc "
+                                   << "Task (L=2/36)"
+                                   << "10s";
 }
 
 void SettingsTest::openReplaysAFile() {
@@ -190,6 +200,7 @@ void SettingsTest::openReplaysAFile() {
   QFETCH(QString, notation);
   QFETCH(QString, task);
   QFETCH(QString, caption);
+  QFETCH(QString, leftOut);
   Window w;
   auto* button3 = Control<QPushButton>(w, "Button3");
   ClickPalette(*w.form, {U("7п")});
@@ -204,7 +215,13 @@ void SettingsTest::openReplaysAFile() {
            caption == QLatin1String("Task (L=36/36)"));
   QVERIFY(button3->isEnabled());
   QVERIFY(Control<QPushButton>(w, "Button4")->isEnabled());
-  QVERIFY(w.dialogs.errors.isEmpty());
+  if (leftOut.isEmpty()) {
+    QCOMPARE(w.dialogs.errors, QStringList{});
+  } else {
+    QCOMPARE(w.dialogs.errors.size(), 1);
+    QVERIFY2(w.dialogs.errors.first().endsWith(QStringLiteral("notation: ") + leftOut),
+             qPrintable(w.dialogs.errors.first()));
+  }
   // The replay disables what the palette clicks would have.
   if (task.contains(U("Тб"))) QVERIFY(!PaletteButton(*w.form, U("Тб"))->isEnabled());
 }
