@@ -19,6 +19,8 @@
 #include "editing/power_transit.h"
 #include "editing/translate.h"
 #include "engine/enumeration.h"
+#include "engine/errors.h"
+#include "engine/replace_file.h"
 #include "engine/task_text.h"
 #include "search/full_size.h"
 #include "search/processors.h"
@@ -192,6 +194,15 @@ int RunSearch(const SearchOptions& o) {
   if (o.seconds) plan.seconds = ReadSeconds("--seconds", *o.seconds, kMaxSeconds);
   if (o.stats) {
     if (o.stats->empty()) throw UsageError("--stats: the file name is empty");
+    // The figures come at the end of what may be a long run: a place that cannot take them is
+    // found now, before anything is dealt. "-" is standard output.
+    if (*o.stats != "-") {
+      try {
+        CheckReplaceable(*o.stats);
+      } catch (const IoError& e) {
+        throw UsageError(std::string("--stats: ") + e.what());
+      }
+    }
     plan.statsFile = *o.stats;
   }
 

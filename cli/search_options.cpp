@@ -140,7 +140,7 @@ void AddSearchOptions(CLI::App& search, SearchOptions& o) {
   search
       .add_option("--stats", o.stats,
                   "At the end, write the run's counts, rates with their 95 % intervals and "
-                  "histograms of F, EFL and CSI to FILE as JSON")
+                  "histograms of F, EFL and CSI to FILE as JSON (- for standard output)")
       ->type_name("FILE");
 }
 

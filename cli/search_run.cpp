@@ -26,6 +26,7 @@
 #include "cli/output.h"
 #include "engine/enumeration.h"
 #include "engine/errors.h"
+#include "engine/replace_file.h"
 #include "search/calculator.h"
 #include "search/full_search.h"
 #include "search/full_size.h"
@@ -195,42 +196,6 @@ void RemoveLogs(const std::string& folder) {
   }
 }
 
-// All or nothing: the figures go to a file beside the target, which then takes its name.
-void WriteStatistics(const std::string& path, const std::string& json) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) throw IoErrorFromErrno(temp, "cannot be created");
-  std::FILE* file = ::fdopen(fd, "w");
-  if (!file) {
-    const IoError error = IoErrorFromErrno(temp, "cannot be opened");
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw error;
-  }
-  bool ok = std::fwrite(json.data(), 1, json.size(), file) == json.size();
-  ok = std::fflush(file) == 0 && ok;
-  ok = ::fsync(fd) == 0 && ok;
-  int reason = ok ? 0 : errno;
-  if (std::fclose(file) != 0 && ok) {
-    ok = false;
-    reason = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    errno = reason;
-    throw IoErrorFromErrno(path, "cannot be written");
-  }
-  // mkstemp makes the file private; the figures are no secret.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::chmod(temp.c_str(), 0666 & ~mask);
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    const IoError error = IoErrorFromErrno(path, "cannot be written");
-    ::unlink(temp.c_str());
-    throw error;
-  }
-}
-
 }  // namespace
 
 int Run(const RunPlan& plan) {
@@ -364,16 +329,24 @@ int Run(const RunPlan& plan) {
   } catch (...) {
     if (!error) error = std::current_exception();
   }
+  bool statsPipeGone = false;
   if (plan.statsFile) {
     try {
-      WriteStatistics(*plan.statsFile,
-                      StatisticsJson(shared.statistics.Snapshot(), ThresholdsOf(frontEnd)));
+      const std::string json = StatisticsJson(shared.statistics.Snapshot(), ThresholdsOf(frontEnd));
+      if (*plan.statsFile == "-") {
+        if (const int err = WriteOut(json); err == EPIPE)
+          statsPipeGone = true;
+        else if (err != 0)
+          throw OutputError(err);
+      } else {
+        ReplaceFile(*plan.statsFile, json, {.waitForReader = true});
+      }
     } catch (...) {
       if (!error) error = std::current_exception();
     }
   }
   // A reader that went away ends the run quietly, the same way as a reader killed by SIGPIPE.
-  const int outErrno = frontEnd.OutputFailed() ? frontEnd.OutputErrno() : 0;
+  const int outErrno = frontEnd.OutputFailed() ? frontEnd.OutputErrno() : statsPipeGone ? EPIPE : 0;
   if (outErrno == EPIPE && !error) DieBySignal(SIGPIPE);
   if (outErrno != 0 && outErrno != EINTR && !error)
     error = std::make_exception_ptr(OutputError(outErrno));

@@ -15,11 +15,13 @@ class Error : public std::runtime_error {
 class IoError : public Error {
  public:
   IoError(const std::string& file, const std::string& reason)
-      : Error('"' + file + "\": " + reason), file_(file) {}
+      : Error('"' + file + "\": " + reason), file_(file), reason_(reason) {}
   const std::string& FileName() const { return file_; }
+  // The message without the file name: what failed and the system's reason.
+  const std::string& Reason() const { return reason_; }
 
  private:
-  std::string file_;
+  std::string file_, reason_;
 };
 
 // Builds the IoError for the current errno.

@@ -1,17 +1,20 @@
 #include "ui/statistics_window.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "engine/errors.h"
+#include "engine/replace_file.h"
 #include "search/settings.h"
 #include "ui/dialogs.h"
 #include "ui/scale.h"
@@ -324,22 +327,29 @@ void TForm4::Button1Click() {
   const QString name = dialogs_.SaveFileName(this, QStringLiteral("*.png"), QStringLiteral("png"));
   if (name.isEmpty()) return;
   Refresh();
-  const QPixmap picture = Panel1->grab();
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
-    ShowError(QStringLiteral("\"%1\": cannot be written (%2)").arg(name, file.errorString()));
+  // Encoded in memory first, so that the file is written by the one routine that replaces files.
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !Panel1->grab().save(&buffer, "PNG"))
+    return ShowError(
+        QStringLiteral("\"%1\": cannot be written (the picture cannot be encoded as PNG)")
+            .arg(name));
+  Save(name, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 
 void TForm4::Button2Click() {
   const QString name = dialogs_.SaveFileName(this, QStringLiteral("*.csv"), QStringLiteral("csv"));
   if (name.isEmpty()) return;
   Refresh();
-  const std::string csv = StatisticsCsv(shown_.snapshot);
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) ||
-      !file.commit())
-    ShowError(QStringLiteral("\"%1\": cannot be written (%2)").arg(name, file.errorString()));
+  Save(name, StatisticsCsv(shown_.snapshot));
+}
+
+void TForm4::Save(const QString& name, std::string_view bytes) {
+  try {
+    ReplaceFile(QFile::encodeName(name).toStdString(), bytes);
+  } catch (const IoError& e) {
+    ShowError(QStringLiteral("\"%1\": %2").arg(name, QString::fromLocal8Bit(e.Reason())));
+  }
 }
 
 void TForm4::ShowError(const QString& message) {

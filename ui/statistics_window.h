@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "search/statistics.h"
@@ -96,6 +97,8 @@ class TForm4 : public QWidget {
   QSize StartSize() const;
   void ShowHistograms();
   void ShowError(const QString& message);
+  // Writes a saved file through ReplaceFile; a failure is shown, naming the file.
+  void Save(const QString& name, std::string_view bytes);
 
   Dialogs& dialogs_;
   std::function<StatisticsView()> source_;

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <cstring>
 
 #include "editing/task_line.h"
+#include "engine/replace_file.h"
 
 namespace velkor {
 namespace {
@@ -143,31 +143,11 @@ std::optional<std::string> ReadTaskForOpen(const QString& fileName) {
 }
 
 void WriteTaskFile(const QString& fileName, std::string_view task) {
-  // The direct write, where the folder takes no new file, would wait on a FIFO for a reader.
-  struct stat st {};
-  if (::stat(QFile::encodeName(fileName).constData(), &st) == 0 &&
-      (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))
-    throw TaskFileError(fileName, QStringLiteral("is not a regular file"));
-  QSaveFile file(fileName);
-  file.setDirectWriteFallback(true);
-  if (!file.open(QIODevice::WriteOnly)) throw TaskFileError(fileName, file.errorString());
-  const std::string bytes = TaskFileBytes(task);
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-      static_cast<qint64>(bytes.size())) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    throw TaskFileError(fileName, reason);
+  try {
+    ReplaceFile(QFile::encodeName(fileName).toStdString(), TaskFileBytes(task));
+  } catch (const IoError& e) {
+    throw TaskFileError(fileName, QString::fromLocal8Bit(e.Reason()));
   }
-  // The buffer goes out here, not inside commit(), which would rename over the old file even
-  // when this last write failed.
-  if (!file.flush() || file.error() != QFileDevice::NoError) {
-    const int err = errno;
-    QString reason = file.errorString();
-    if (reason.isEmpty() || reason == QLatin1String("Unknown error")) reason = SystemReason(err);
-    file.cancelWriting();
-    throw TaskFileError(fileName, reason);
-  }
-  if (!file.commit()) throw TaskFileError(fileName, file.errorString());
 }
 
 }  // namespace velkor

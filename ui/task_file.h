@@ -38,10 +38,9 @@ std::optional<std::string> ReadTaskFileLine(const QString& fileName);
 // of its slots is a palette caption of either notation (a UTF-16 file, binary data).
 std::optional<std::string> ReadTaskForOpen(const QString& fileName);
 
-// Writes the task (Windows-1251 bytes) and CR LF to a temporary file beside the target and renames
-// it over the target only when all went well, so a failure leaves an existing file as it was.
-// Writes in place where the folder allows no new file. Every write is checked, the last one
-// included, before the rename. Refuses a FIFO or a socket. Throws TaskFileError.
+// Writes the task (Windows-1251 bytes) and CR LF through ReplaceFile: a failure leaves an existing
+// file as it was; a device, FIFO (with a reader) or socket is written directly, never replaced.
+// Throws TaskFileError.
 void WriteTaskFile(const QString& fileName, std::string_view task);
 
 }  // namespace velkor

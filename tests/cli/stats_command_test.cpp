@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 
+#include <fstream>
+#include <future>
 #include <regex>
 
 #include "tests/cli/cli_support.h"
@@ -100,17 +106,99 @@ INSTANTIATE_TEST_SUITE_P(
                       StatsCase{"Clearing", {"--threads", "2", "--clear-at", "300"}}),
     [](const ::testing::TestParamInfo<StatsCase>& run) { return run.param.name; });
 
-TEST(StatsOptionTest, FileThatCannotBeWrittenEndsTheRunWithStatusOne) {
+// A place that cannot take the figures is refused before the first deal (status 2, no log, no
+// summary), so that a long run never loses them at its end.
+TEST(StatsOptionTest, PlaceThatCannotTakeTheFiguresIsRefusedBeforeTheFirstDeal) {
   testing::ScratchWorkDir dir;
   testing::Cli cli;
-  const testing::CliRun r =
-      cli.Run({"search", "** ", "--steps", "3", "--print", "none", "--stats", "no/such/run.json"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("no/such/run.json"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("deals "), std::string::npos) << "the summary still comes: " << r.err;
+  fs::create_directory("out");
+  fs::create_symlink("no/such/run.json", "dangling.json");
+  for (const char* path : {"no/such/run.json", "out", "dangling.json"}) {
+    const testing::CliRun r = cli.Run({"search", "** ", "--gm", "Full", "--all", "--stats", path});
+    EXPECT_EQ(r.status, 2) << path << ": " << r.err;
+    EXPECT_NE(r.err.find(std::string("\"") + path + "\": cannot be written: "), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("deals "), std::string::npos) << "nothing dealt: " << r.err;
+  }
+  EXPECT_FALSE(fs::exists("vkrs_a.log"));
+  EXPECT_FALSE(fs::exists("vkrs_f.log"));
 
   const testing::CliRun empty = cli.Run({"search", "** ", "--steps", "1", "--stats", ""});
   EXPECT_EQ(empty.status, 2) << empty.err;
+}
+
+// A failure that only the write at the end can meet (here a socket nobody listens on) ends the
+// run with status 1 after the summary, naming the user's file.
+TEST(StatsOptionTest, FailureAtTheEndEndsTheRunWithStatusOne) {
+  testing::ScratchWorkDir dir;
+  testing::Cli cli;
+  const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", "run.sock");
+  ASSERT_EQ(::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(server);
+  const testing::CliRun r =
+      cli.Run({"search", "** ", "--steps", "3", "--print", "none", "--stats", "run.sock"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("\"run.sock\": cannot be written: Connection refused"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("deals "), std::string::npos) << "the summary still comes: " << r.err;
+}
+
+// Whatever the name leads to keeps being what it was: a link stays a link to the file it
+// names, a FIFO is written for its reader, a device node is written and stays a node, and "-"
+// is standard output.
+TEST(StatsOptionTest, WritesWhereTheNameLeadsAndReplacesOnlyAFile) {
+  testing::ScratchWorkDir dir;
+  testing::Cli cli;
+  const std::vector<std::string> run{"search", "** ",     "--steps", "2",      "--threads",
+                                     "1",      "--print", "none",    "--stats"};
+  auto with = [&](const std::string& path) {
+    std::vector<std::string> args = run;
+    args.push_back(path);
+    return cli.Run(args);
+  };
+  auto isJson = [](const std::string& text) {
+    return text.size() > 2 && text.front() == '{' && text.substr(text.size() - 2) == "}\n";
+  };
+
+  fs::create_directory("keep");
+  { std::ofstream("keep/run.json") << "old"; }
+  fs::create_symlink("keep/run.json", "link.json");
+  testing::CliRun r = with("link.json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_symlink("link.json"));
+  EXPECT_TRUE(isJson(testing::ReadFile("keep/run.json")));
+
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  auto reader = std::async(std::launch::async, [] { return testing::ReadFile("pipe"); });
+  r = with("pipe");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(isJson(reader.get()));
+  struct stat st {};
+  ASSERT_EQ(::lstat("pipe", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+  r = with("-");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(isJson(r.out)) << r.out;
+  EXPECT_FALSE(fs::exists("-"));
+
+  // Device nodes of the scratch folder with the numbers of the null and full devices.
+  if (::mknod("null", S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+      ::mknod("full", S_IFCHR | 0666, makedev(1, 7)) != 0)
+    GTEST_SKIP() << "mknod needs root";
+  r = with("null");
+  EXPECT_EQ(r.status, 0) << r.err;
+  r = with("full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("\"full\": cannot be written: No space left on device"), std::string::npos)
+      << r.err;
+  for (const char* node : {"null", "full"}) {
+    ASSERT_EQ(::lstat(node, &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << node;
+  }
 }
 
 TEST(StatsOptionTest, ReplacesAnOldFileWhole) {

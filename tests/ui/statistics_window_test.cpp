@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +19,8 @@
 #include <memory>
 
 #include "search/wilson_interval.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/small_tmpfs.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/controls.h"
 
@@ -418,6 +422,52 @@ class StatisticsWindowTest : public QObject {
     form4->close();
     QTest::keyClick(w.form.get(), Qt::Key_F2);
     QCOMPARE(form4->pos(), moved);
+  }
+
+  // "Save counts…" and "Save picture…" on a full disk (or, where no small file system can be
+  // mounted, under a file-size limit): the old file stays as it was, no temporary is left, and
+  // the message names the file and the system's reason.
+  void saveThatFailsKeepsTheOldFile_data() {
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("counts") << false;
+    QTest::newRow("picture") << true;
+  }
+  void saveThatFailsKeepsTheOldFile() {
+    QFETCH(bool, picture);
+    Window w;
+    auto* form4 = Control<TForm4>(w, "Form4");
+    UseGapTask(w);
+    Steps(w, 20);
+    QTest::keyClick(w.form.get(), Qt::Key_F2);
+    const QString folder = w.dir.file(QStringLiteral("disk"));
+    QVERIFY(QDir().mkdir(folder));
+    const testing::SmallTmpfs disk(QFile::encodeName(folder).toStdString(), 16);
+    const QString name =
+        folder + (picture ? QStringLiteral("/figures.png") : QStringLiteral("/counts.csv"));
+    const QByteArray old("the user's figures\n");
+    {
+      QFile f(name);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(old);
+    }
+    w.dialogs.saveName = name;
+    if (disk.Ok()) {
+      disk.Fill();
+      (picture ? form4->Button1 : form4->Button2)->click();
+    } else {
+      const testing::FileSizeLimit limit(8);
+      (picture ? form4->Button1 : form4->Button2)->click();
+    }
+    QCOMPARE(testing::ReadBytes(name), old);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), disk.Ok() ? 2 : 1);
+    QCOMPARE(w.dialogs.errors.size(), 1);
+    const QString message = w.dialogs.errors[0];
+    QVERIFY2(message.startsWith('"' + name + QStringLiteral("\": cannot be written: ")),
+             qPrintable(message));
+    QVERIFY2(message.contains(disk.Ok() ? QLatin1String("No space left on device")
+                                        : QLatin1String("File too large")),
+             qPrintable(message));
+    QVERIFY2(!message.contains(QLatin1String("nknown error")), qPrintable(message));
   }
 
   void updatesLiveInRunModeAndRestsWhenHidden() {

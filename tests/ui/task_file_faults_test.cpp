@@ -3,6 +3,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -98,6 +99,7 @@ class TaskFileFaultsTest : public QObject {
   void nameThatIsNoFile();
   void openingWhatHoldsNoTask_data();
   void openingWhatHoldsNoTask();
+  void saveOntoADeviceOrALinkKeepsIt();
 };
 
 void TaskFileFaultsTest::failedLastWriteKeepsTheOldFile_data() {
@@ -146,7 +148,9 @@ void TaskFileFaultsTest::nameThatIsNoFile_data() {
   QTest::addColumn<bool>("save");
   QTest::addColumn<QString>("reason");
   QTest::newRow("FIFO, open") << Kind::Fifo << false << "is not a regular file";
-  QTest::newRow("FIFO, save") << Kind::Fifo << true << "is not a regular file";
+  // A FIFO is written for its reader; a window never waits for one that is not there.
+  QTest::newRow("FIFO, save") << Kind::Fifo << true
+                              << "cannot be written: it is a FIFO that no program reads";
   QTest::newRow("dangling link, open")
       << Kind::DanglingLink << false << "is a link to a file that does not exist";
   QTest::newRow("looping link, open")
@@ -225,6 +229,30 @@ void TaskFileFaultsTest::openingWhatHoldsNoTask() {
   QVERIFY2(w.dialogs.errors.first().contains(QLatin1String("task.vkt")),
            qPrintable(w.dialogs.errors.first()));
   if (task == U("7п ")) QVERIFY(velkor::testing::StatesOf(*w.form) == states);
+}
+
+// Save writes a device directly and a link's target; neither is replaced by a plain file.
+void TaskFileFaultsTest::saveOntoADeviceOrALinkKeepsIt() {
+  QTemporaryDir scratch;
+  const QString link = scratch.filePath(QStringLiteral("link.vkt"));
+  QCOMPARE(::symlink("target.vkt", QFile::encodeName(link).constData()), 0);
+  velkor::WriteTaskFile(link, "Ad ");
+  QVERIFY(QFileInfo(link).isSymLink());
+  QFile target(scratch.filePath(QStringLiteral("target.vkt")));
+  QVERIFY(target.open(QIODevice::ReadOnly));
+  QCOMPARE(target.readAll(), QByteArray("Ad \r\n"));
+
+  // A node of the scratch folder with the numbers of the null device.
+  const QByteArray node = QFile::encodeName(scratch.filePath(QStringLiteral("null")));
+  if (::mknod(node.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) QSKIP("mknod needs root");
+  velkor::WriteTaskFile(QFile::decodeName(node), "Ad ");
+  struct stat st {};
+  QCOMPARE(::lstat(node.constData(), &st), 0);
+  QVERIFY(S_ISCHR(st.st_mode));
+  QCOMPARE(QDir(scratch.path())
+               .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+               .size(),
+           3);
 }
 
 QTEST_MAIN(TaskFileFaultsTest)
