@@ -90,7 +90,14 @@ void TForm1::createKeyboard() {
   tip(Button2, QStringLiteral("Run one search step (F5)"));
   tip(Button5, QStringLiteral("Search step after step until Stop (F9; Esc stops)"));
   tip(Button7, QStringLiteral("Empty the task"));
-  tip(ComboBox7, QStringLiteral("How chains are made: at random"));
+  // The mode that a step will use: "Full" exactly, anything else deals at random.
+  auto gmTip = [this](const QString& mode) {
+    ComboBox7->setToolTip(mode.toStdString() == kFullGm
+                              ? QStringLiteral("How chains are made: every chain of the task, once")
+                              : QStringLiteral("How chains are made: at random"));
+  };
+  gmTip(ComboBox7->currentText());
+  connect(ComboBox7, &QComboBox::currentTextChanged, this, gmTip);
   tip(ComboBox8, QStringLiteral("One block layout for the run, or a new one every step"));
   tip(ComboBox9, QStringLiteral("Card notation: Ru or En"));
   tip(Button8, QStringLiteral("The user's guide (F1)"));

@@ -252,7 +252,7 @@ void TForm1::createSettings() {
   filter->Place(ComboBox3, {40, 60, 53, kComboHeight});
 
   GroupBox7 = MakeGroup(f, "GroupBox7", FromCp1251(InfoOf(Setting::ComboBox5).label));
-  filter->Place(GroupBox7, {96, 8, 89, 73});
+  filter->Place(GroupBox7, {96, 8, 89, 73}, kAnchorTopLeft | kInsideFrame);
   auto* power = Layout(GroupBox7, {89, 73}, {});
   ComboBox5 = MakeCombo(GroupBox7, InfoOf(Setting::ComboBox5));
   power->Place(ComboBox5, {8, 16, 73, kComboHeight});

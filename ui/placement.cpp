@@ -1,6 +1,7 @@
 #include "ui/placement.h"
 
 #include <QEvent>
+#include <QGroupBox>
 #include <QWidget>
 
 #include "ui/scale.h"
@@ -19,6 +20,16 @@ void Placement::Place(QWidget* child, QRect designed, unsigned anchors) {
 
 void Placement::Stick(QWidget* child, Align align, int extent) {
   stuck_.push_back({child, align, extent});
+}
+
+QRect Placement::InsideFrame(QRect r) const {
+  const auto* group = qobject_cast<const QGroupBox*>(container_);
+  if (group == nullptr) return r;
+  // The frame's lines lie outside the contents rectangle, in every style.
+  const QRect inside = GroupBoxPart(group, QStyle::SC_GroupBoxContents);
+  if (r.top() < inside.top()) r.moveTop(inside.top());
+  if (r.bottom() > inside.bottom()) r.setBottom(inside.bottom());
+  return r;
 }
 
 bool Placement::eventFilter(QObject* watched, QEvent* event) {
@@ -79,6 +90,7 @@ void Placement::Apply() {
       r.setHeight(r.height() + dh);
     else if (bottom)
       r.moveTop(r.top() + dh);
+    if (a.anchors & kInsideFrame) r = InsideFrame(r);
     a.child->setGeometry(r);
   }
 }

@@ -15,6 +15,10 @@ namespace velkor {
 enum class Align { Top, Bottom, Left, Right, Client };
 
 enum Anchor : unsigned { kAnchorLeft = 1, kAnchorTop = 2, kAnchorRight = 4, kAnchorBottom = 8 };
+// In a group box: moved down, as far as needed, to start inside the box's frame, and ended
+// inside it. The design draws a caption across its frame line; Qt's styles draw
+// it above the line, so a child placed just below the caption would meet the line.
+inline constexpr unsigned kInsideFrame = 16;
 inline constexpr unsigned kAnchorTopLeft = kAnchorLeft | kAnchorTop;
 
 class Placement : public QObject {
@@ -46,6 +50,8 @@ class Placement : public QObject {
     Align align;
     int extent;
   };
+  QRect InsideFrame(QRect r) const;
+
   QWidget* container_;
   QSize designed_;
   QMargins inset_;

@@ -59,6 +59,18 @@ QRect ComboRoom(const QComboBox* c) {
 
 }  // namespace
 
+QRect GroupBoxPart(const QGroupBox* group, QStyle::SubControl part) {
+  QStyleOptionGroupBox o;
+  o.initFrom(group);
+  o.rect = group->rect();
+  o.text = group->title();
+  o.lineWidth = 1;
+  o.textAlignment = group->alignment();
+  o.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxContents;
+  if (group->isFlat()) o.features |= QStyleOptionFrame::Flat;
+  return group->style()->subControlRect(QStyle::CC_GroupBox, &o, part, group);
+}
+
 int Scaled(int designed, double f) {
   return static_cast<int>(std::lround(designed * f));
 }
@@ -86,13 +98,14 @@ bool TextFits(const QWidget* widget) {
   if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
     return Fits(fm, button->text(), ButtonRoom(button));
   if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
-    QStyleOptionGroupBox o;
-    o.initFrom(group);
-    o.rect = group->rect();
-    o.text = group->title();
-    o.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-    const QRect label =
-        group->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, group);
+    const QRect label = GroupBoxPart(group, QStyle::SC_GroupBoxLabel);
+    // A box within a box: the outer frame's lines, which every style draws outside the box's
+    // contents, do not run through the inner caption.
+    if (const auto* outer = qobject_cast<const QGroupBox*>(group->parentWidget())) {
+      const QRect inside = GroupBoxPart(outer, QStyle::SC_GroupBoxContents);
+      const QRect shown = label.translated(group->pos());
+      if (shown.top() < inside.top() || shown.bottom() > inside.bottom()) return false;
+    }
     if (!group->rect().contains(label) ||
         fm.horizontalAdvance(group->title().trimmed().remove(QLatin1Char('&'))) > label.width())
       return false;

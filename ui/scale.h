@@ -6,8 +6,10 @@
 #include <QRect>
 #include <QSize>
 #include <QStringList>
+#include <QStyle>
 #include <functional>
 
+class QGroupBox;
 class QWidget;
 
 namespace velkor {
@@ -22,6 +24,9 @@ QSize Scaled(const QSize& designed, double f);
 
 // The smallest f >= 1, in steps of kScaleStep, for which `fits` holds; kMaxScale when none does.
 double SmallestScale(const std::function<bool(double)>& fits);
+
+// The frame, caption or contents of a group box, in its own coordinates, as its style draws them.
+QRect GroupBoxPart(const QGroupBox* group, QStyle::SubControl part);
 
 // Whether the text of a label, check box, button or combo box (its value and every item) fits
 // the box's contents rectangle; other widgets fit by definition.

@@ -27,10 +27,6 @@ constexpr int kFewestValues = 12;
 // F and EFL of a result: at most 34 segments, at most 35 folds in one.
 constexpr int kMostValue = kHistogramBins - 1;
 
-const QColor kPassing(46, 125, 50);
-const QColor kFailing(176, 176, 176);
-const QColor kThreshold(198, 40, 40);
-
 // The window as designed for a 96-dpi screen with a small font; larger fonts ask for more.
 constexpr QSize kDesignSize(520, 700);
 
@@ -52,23 +48,44 @@ int Highest(const Histogram& counts, int threshold) {
   return high;
 }
 
+// "1 result", "2 results".
+QString Results(std::uint64_t n) {
+  return n == 1 ? QStringLiteral("1 result") : QStringLiteral("%1 results").arg(n);
+}
+
 QString ShareText(const QString& setting, const std::optional<double>& share, bool hasThreshold,
                   std::uint64_t results) {
   if (!hasThreshold) return setting + QStringLiteral(": not a threshold");
   if (results == 0 || !share) return setting + QStringLiteral(": no results yet");
-  return setting + QStringLiteral(": %1 % of %2 results pass")
-                       .arg(QString::number(100 * *share, 'f', 1))
-                       .arg(results);
+  return setting + QStringLiteral(": %1 % of %2 pass%3")
+                       .arg(QString::number(100 * *share, 'f', 1), Results(results),
+                            results == 1 ? QStringLiteral("es") : QString());
 }
+
+// The colours of a histogram: its texts and background from the palette, the bars and the
+// threshold lighter where the background is dark.
+struct HistogramColours {
+  explicit HistogramColours(const QPalette& p)
+      : background(p.color(QPalette::Base)),
+        text(p.color(QPalette::Text)),
+        axis(p.color(QPalette::Mid)),
+        dark(background.lightness() < 128),
+        passing(dark ? QColor(102, 187, 106) : QColor(46, 125, 50)),
+        failing(dark ? QColor(110, 110, 110) : QColor(176, 176, 176)),
+        threshold(dark ? QColor(239, 83, 80) : QColor(198, 40, 40)) {}
+  QColor background, text, axis;
+  bool dark;
+  QColor passing, failing, threshold;
+};
 
 QString Note(const StatSnapshot& s) {
   if (s.counts.deals == 0)
     return QStringLiteral(
         "No deals since the task, \"RV:\", \"GM:\" or the notation last changed.");
   QString note = QStringLiteral(
-                     "Histograms of the %1 results since the task changed; passed "
+                     "Histograms of the %1 since the task changed; passed "
                      "counts since the filters last changed.")
-                     .arg(s.counts.results);
+                     .arg(Results(s.counts.results));
   if (s.exact)
     note += QStringLiteral(
         "\nGM: Full \u2013 every chain of the task was dealt once: the rates "
@@ -117,8 +134,9 @@ void HistogramView::SetBins(std::vector<Bin> bins, std::optional<std::size_t> cu
 
 void HistogramView::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), Qt::white);
-  p.setPen(QColor(120, 120, 120));
+  const HistogramColours colour(palette());
+  p.fillRect(rect(), colour.background);
+  p.setPen(colour.axis);
   p.drawRect(rect().adjusted(0, 0, -1, -1));
   const QFontMetrics fm = p.fontMetrics();
   const int line = fm.height();
@@ -130,11 +148,11 @@ void HistogramView::paintEvent(QPaintEvent*) {
   const QRect title(kTextInset, 2, width() - 2 * kTextInset, line);
   const QRect shareBox = title.translated(0, line + 2);
   p.setFont(bold);
-  p.setPen(Qt::black);
+  p.setPen(colour.text);
   p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
              QFontMetrics(bold).elidedText(title_, Qt::ElideRight, title.width()));
   p.setFont(font());
-  p.setPen(kThreshold);
+  p.setPen(colour.threshold);
   p.drawText(shareBox, Qt::AlignLeft | Qt::AlignVCenter,
              fm.elidedText(share_, Qt::ElideRight, shareBox.width()));
   if (bins_.empty()) return;
@@ -148,7 +166,7 @@ void HistogramView::paintEvent(QPaintEvent*) {
   const QRect plot(axis, plotTop, width() - axis - 6, height() - line - 6 - plotTop);
   if (plot.width() < 10 || plot.height() < 10) return;
 
-  p.setPen(QColor(90, 90, 90));
+  p.setPen(colour.text);
   p.drawLine(plot.bottomLeft(), plot.bottomRight());
   p.drawLine(plot.bottomLeft(), plot.topLeft());
   p.drawText(QRect(0, plot.top() - line / 2, axis - 4, line), Qt::AlignRight | Qt::AlignVCenter,
@@ -169,16 +187,16 @@ void HistogramView::paintEvent(QPaintEvent*) {
                                    static_cast<double>(b.count) / static_cast<double>(most));
     if (h > 0)
       p.fillRect(QRect(left + 1, plot.bottom() - h, std::max(1, right - left - 2), h),
-                 b.passes ? kPassing : kFailing);
+                 b.passes ? colour.passing : colour.failing);
     if (i % every == 0) {
-      p.setPen(Qt::black);
+      p.setPen(colour.text);
       p.drawText(QRect(left - 20, plot.bottom() + 2, right - left + 40, line), Qt::AlignHCenter,
                  b.label);
     }
   }
   if (cut_) {
     const int x = plot.left() + static_cast<int>(static_cast<double>(*cut_) * width);
-    p.setPen(QPen(kThreshold, 2, Qt::DashLine));
+    p.setPen(QPen(colour.threshold, 2, Qt::DashLine));
     p.drawLine(x, plot.top() - 4, x, plot.bottom());
   }
 }

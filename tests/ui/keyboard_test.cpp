@@ -288,6 +288,15 @@ void KeyboardTest::tooltipsNameTheKeys() {
   }
   keyed.sort();
   QCOMPARE(keyed, QStringList({"Button2", "Button3", "Button4", "Button5", "Button8"}));
+  // "GM:" tells the mode that a step will use: "Full" exactly, else at random.
+  auto* gm = Control<QComboBox>(w, "ComboBox7");
+  const std::pair<const char*, bool> modes[] = {
+      {"Full", true}, {"Random", false}, {"Full", true}, {"full", false}, {"Full", true}};
+  for (const auto& [mode, full] : modes) {
+    gm->setEditText(QString::fromLatin1(mode));
+    QVERIFY2(gm->toolTip().contains(QStringLiteral("at random")) != full, mode);
+    QVERIFY2(gm->toolTip().contains(QStringLiteral("every chain")) == full, mode);
+  }
 }
 
 void KeyboardTest::thresholdNotAWholeNumberIsMarked() {

@@ -15,7 +15,10 @@
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "search/wilson_interval.h"
@@ -270,6 +273,68 @@ class StatisticsWindowTest : public QObject {
                                                  "(exact), 1 in 100"));
     QVERIFY(form.Label3->text().contains(QStringLiteral("GM: Full")));
     QVERIFY(!form.Label3->text().contains(QStringLiteral("RV: One")));
+  }
+
+  // One result is "1 result", in the note and in every share.
+  void countsInTheTexts_data() {
+    QTest::addColumn<int>("results");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("share");
+    QTest::newRow("one") << 1 << QStringLiteral("Histograms of the 1 result since")
+                         << QStringLiteral("L(F) <= 8: 100.0 % of 1 result passes");
+    QTest::newRow("two") << 2 << QStringLiteral("Histograms of the 2 results since")
+                         << QStringLiteral("L(F) <= 8: 100.0 % of 2 results pass");
+  }
+  void countsInTheTexts() {
+    QFETCH(int, results);
+    QFETCH(QString, note);
+    QFETCH(QString, share);
+    StatisticsView view;
+    StatCounts& c = view.snapshot.counts;
+    c.deals = 100, c.results = static_cast<std::uint64_t>(results), c.filterDeals = 100;
+    c.passed = c.results;
+    c.f[3] = c.results, c.efl[1] = c.results, c.csi[0] = c.results;
+    view.thresholds = {8, 1, 0};
+    testing::FakeDialogs dialogs;
+    TForm4 form(dialogs, [&] { return view; });
+    form.Refresh();
+    QVERIFY2(form.Label3->text().startsWith(note), qPrintable(form.Label3->text()));
+    QCOMPARE(form.Histogram1->ShareText(), share);
+  }
+
+  // The histograms are drawn in the palette's colours, a dark one too: background, texts, and
+  // bars that stand out from the background.
+  void histogramsFollowThePalette_data() {
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("light") << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("dark") << QColor(35, 38, 41) << QColor(239, 240, 241);
+  }
+  void histogramsFollowThePalette() {
+    QFETCH(QColor, base);
+    QFETCH(QColor, text);
+    HistogramView view(QStringLiteral("F (segments)"));
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::WindowText, text);
+    view.setPalette(palette);
+    view.resize(400, 200);
+    std::vector<HistogramView::Bin> bins;
+    for (int i = 1; i <= 12; ++i) bins.push_back({QString::number(i), 100u, i <= 8});
+    view.SetBins(bins, 8, QStringLiteral("L(F) <= 8: 66.7 % of 1200 results pass"));
+    const QImage image = view.grab().toImage();
+    std::map<QRgb, int> colours;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) ++colours[image.pixel(x, y)];
+    QCOMPARE(image.pixelColor(image.width() - 3, 3), base);  // the background, right of the title
+    QVERIFY(colours.count(text.rgb()) > 0);  // the title's ink, at least its solid middle
+    // The bars, which cover the most of the picture, stand out from the background.
+    const auto most =
+        std::max_element(colours.begin(), colours.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    QVERIFY2(std::abs(QColor(most->first).lightness() - base.lightness()) >= 40,
+             qPrintable(QColor(most->first).name()));
   }
 
   // The share has a line of its own under the heading at any width: setting it changes only

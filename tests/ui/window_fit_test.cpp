@@ -185,6 +185,28 @@ void WindowFitTest::everyTextFits() {
 
   QCOMPARE(CutTexts(w.form.get()), QStringList());
   QCOMPARE(Overlaps(w.form.get()), QStringList());
+  // Texts wider than designed ask for a little more than the lines' height, not for a window
+  // twice that size, as a caption placed on a frame line would.
+  const int fontHeight = w->fontMetrics().height();
+  const double byLines =
+      SmallestScale([&](double g) { return fontHeight <= Scaled(ResultListBox::kLineHeight, g); });
+  QVERIFY2(f <= 1.3 * byLines,
+           qPrintable(QStringLiteral("%1 for lines at %2").arg(f).arg(byLines)));
+  // "Power transit is" stands inside the frame of "Filtering threshold", not on its line, and
+  // its combo boxes inside its own frame.
+  auto* groupBox9 = Control<QGroupBox>(w, "GroupBox9");
+  auto* groupBox7 = Control<QGroupBox>(w, "GroupBox7");
+  const QRect inside9 = GroupBoxPart(groupBox9, QStyle::SC_GroupBoxContents);
+  const QRect caption7 =
+      GroupBoxPart(groupBox7, QStyle::SC_GroupBoxLabel).translated(groupBox7->pos());
+  QVERIFY2(inside9.contains(caption7), qPrintable(QStringLiteral("caption at %1..%2, inside %3..%4")
+                                                      .arg(caption7.top())
+                                                      .arg(caption7.bottom())
+                                                      .arg(inside9.top())
+                                                      .arg(inside9.bottom())));
+  const QRect inside7 = GroupBoxPart(groupBox7, QStyle::SC_GroupBoxContents);
+  for (const char* name : {"ComboBox5", "ComboBox6"})
+    QVERIFY2(inside7.contains(Control<QComboBox>(w, name)->geometry()), name);
   // Result lines and pop-up items are as tall as the font needs.
   const int lineHeight = w->fontMetrics().height();
   for (ResultListBox* list :
