@@ -185,8 +185,10 @@ int RunSearch(const SearchOptions& o) {
   plan.threads = o.threads ? static_cast<int>(ReadCount("--threads", *o.threads, kMaxThreads))
                            : DefaultThreads();
   if (o.seed) plan.seed = ReadSeed("--seed", *o.seed);
-  plan.shuffle = OneOf("--shuffle", o.shuffle, {"uniform", "swaps"}) == "swaps" ? Shuffle::Swaps
-                                                                                : Shuffle::Uniform;
+  const std::string shuffle = OneOf("--shuffle", o.shuffle, {"early", "uniform", "swaps"});
+  plan.shuffle = shuffle == "swaps"     ? Shuffle::Swaps
+                 : shuffle == "uniform" ? Shuffle::Uniform
+                                        : Shuffle::Early;
   constexpr std::int64_t kMaxCount = INT64_MAX;
   if (o.steps) plan.steps = ReadCount("--steps", *o.steps, kMaxCount);
   if (o.results) plan.results = ReadCount("--results", *o.results, kMaxCount);

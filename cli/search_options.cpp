@@ -114,9 +114,10 @@ void AddSearchOptions(CLI::App& search, SearchOptions& o) {
       ->type_name("WHAT");
   search
       .add_option("--shuffle", o.shuffle,
-                  "uniform (one Fisher-Yates shuffle, the default) or swaps (the window's 1000 "
-                  "random swaps, its random stream exactly)")
-      ->type_name("uniform|swaps");
+                  "early (the default: dealt from the last position down, each deal given up at "
+                  "its first card that can no longer be taken out), uniform (one Fisher-Yates "
+                  "shuffle) or swaps (the window's 1000 random swaps, its random stream exactly)")
+      ->type_name("early|uniform|swaps");
   search
       .add_option("--seed", o.seed,
                   "Seed of the random source; with --threads 1 a run repeats itself")

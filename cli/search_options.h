@@ -31,7 +31,7 @@ struct SearchOptions {
   std::optional<std::string> steps, results, filtered, seconds;
   std::string print = "filtered";
   std::optional<std::string> seed;
-  std::string shuffle = "uniform";
+  std::string shuffle = "early";
   std::optional<std::string> threads;
   std::optional<std::string> stats;
   std::optional<std::string> logDir;

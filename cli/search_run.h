@@ -19,7 +19,7 @@ struct RunPlan {
   PrintMode print = PrintMode::Filtered;
   int threads = 1;
   std::optional<std::uint64_t> seed;
-  Shuffle shuffle = Shuffle::Uniform;
+  Shuffle shuffle = Shuffle::Early;
   std::optional<std::int64_t> steps, results, filtered;
   std::optional<double> seconds;
   std::optional<std::string> statsFile;

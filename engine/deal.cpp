@@ -1,6 +1,9 @@
 #include "engine/deal.h"
 
+#include <bit>
 #include <utility>
+
+#include "engine/early_reject.h"
 
 namespace velkor {
 namespace {
@@ -52,6 +55,81 @@ bool IsWild(char ch) {
   return ch == '?';
 }
 
+constexpr std::uint64_t kAllCards = (1ull << kDeckSize) - 1;
+
+std::uint64_t RankMask(int r) {
+  std::uint64_t m = 0;
+  for (int s = 0; s < kSuitCount; ++s) m |= 1ull << (s * kRankCount + r);
+  return m;
+}
+
+// The task's card at each position (kNoCard where the deal draws one), and the cards left to
+// draw. False when the task cannot be served.
+bool TaskCardsAt(std::span<const TaskCard> rows, const NotationTables& tables, Random& random,
+                 std::array<Card, kDeckSize + 1>& at, std::uint64_t& pool) {
+  at.fill(kNoCard);
+  pool = kAllCards;
+  auto take = [&](int target, Card c) {
+    if (target < 0 || target >= kDeckSize || at[target + 1] != kNoCard) return false;
+    at[target + 1] = c;
+    pool &= ~(1ull << c);
+    return true;
+  };
+  for (const TaskCard& row : rows) {
+    if (IsWild(row.code[0]) || IsWild(row.code[1])) continue;
+    const Card c = tables.DeckIndex(row.code);
+    if (c == kNoCard || !((pool >> c) & 1) || !take(row.target, c)) return false;
+  }
+  for (const TaskCard& row : rows) {
+    const bool w0 = IsWild(row.code[0]), w1 = IsWild(row.code[1]);
+    if (w0 == w1) continue;  // fixed or any card
+    const int r = w1 ? tables.RankIndex(row.code[0]) : -1;
+    const int s = w0 ? tables.SuitIndex(row.code[1]) : -1;
+    if (r < 0 && s < 0) return false;
+    std::uint64_t candidates = pool & (r >= 0 ? RankMask(r) : 0x1FFull << (s * kRankCount));
+    const int m = std::popcount(candidates);
+    if (m == 0) return false;
+    // Which of the candidates does not matter for the distribution: the draw is uniform.
+    for (auto k = random.Draw(static_cast<std::uint32_t>(m)); k > 0; --k)
+      candidates &= candidates - 1;
+    if (!take(row.target, static_cast<Card>(std::countr_zero(candidates)))) return false;
+  }
+  return true;
+}
+
+// From position 36 down: a task card where the task puts one, else a uniform draw among the
+// cards left; each position p <= 34 is tested as soon as it is dealt, against p + 2..36.
+template <bool kTask>
+bool DealDown(CardChain& chain, const std::array<Card, kDeckSize + 1>& at, std::uint64_t pool,
+              Random& random) {
+  std::array<Card, kDeckSize> cards;
+  int n = 0;
+  for (; pool; pool &= pool - 1)
+    cards[static_cast<std::size_t>(n++)] = static_cast<Card>(std::countr_zero(pool));
+  Random rng = random;  // in registers: stores of card bytes could alias it
+  Card* pos = chain.Data();
+  std::uint64_t right = 0;  // the cards at p + 2..36
+  bool whole = true;
+  for (int p = kDeckSize; p >= 1; --p) {
+    Card c = kTask ? at[static_cast<std::size_t>(p)] : kNoCard;
+    if (c == kNoCard) {
+      const auto j = rng.Draw(static_cast<std::uint32_t>(n));
+      c = cards[j];
+      cards[j] = cards[static_cast<std::size_t>(--n)];
+    }
+    pos[p] = c;
+    if (p <= kDeckSize - 2) {
+      right |= 1ull << pos[p + 2];
+      if (!MatchesOneOf(c, right)) {
+        whole = false;
+        break;
+      }
+    }
+  }
+  random = rng;
+  return whole;
+}
+
 }  // namespace
 
 void ShuffleChain(CardChain& chain, Random& random) {
@@ -71,6 +149,15 @@ void ShuffleUniform(CardChain& chain, Random& random) {
     std::swap(local[p], local[1 + static_cast<int>(rng.Draw(static_cast<std::uint32_t>(p)))]);
   random = rng;
   chain = local;
+}
+
+bool DealFromLast(CardChain& chain, std::span<const TaskCard> rows, const NotationTables& tables,
+                  Random& random) {
+  std::array<Card, kDeckSize + 1> at;
+  std::uint64_t pool = kAllCards;
+  if (rows.empty()) return DealDown<false>(chain, at, pool, random);
+  if (!TaskCardsAt(rows, tables, random, at, pool)) return false;
+  return DealDown<true>(chain, at, pool, random);
 }
 
 int PlacedFlag(const PlacedFlags& flags, const NotationTables& tables, CardCode code) {

@@ -11,6 +11,15 @@ Engine::Engine(std::uint64_t seed, UnlistedLayouts unlisted)
     : tables_(&TablesFor(Notation::Ru)), layouts_(unlisted), random_(seed) {}
 
 bool Engine::Deal() {
+  if (shuffle_ == Shuffle::Early) {
+    stopped_ = !DealFromLast(chain_, layouts_.TaskCards(), *tables_, random_);
+    if (stopped_) return true;
+    chainBefore_ = chain_;
+    FoldChain();
+    chainAfter_ = chain_;
+    return true;
+  }
+  stopped_ = false;
   InitChain();
   if (shuffle_ == Shuffle::Uniform) {
     velkor::ShuffleUniform(chain_, random_);

@@ -32,7 +32,9 @@ class alignas(64) Engine {
   // One deal as the search step makes it: InitChain, ShuffleChain (or the uniform shuffle),
   // PlaceTaskCards, copy to ChainBefore, FoldChain, copy to ChainAfter. Returns whether the deal
   // fits the task. The fold is left out for a chain that does not fit or that the early test
-  // rejects: it is no result either way, and RemainingCards() is then 36.
+  // rejects: it is no result either way, and RemainingCards() is then 36. With Shuffle::Early the
+  // deal is DealFromLast: a deal that stops early, or whose task cannot be served, counts as a
+  // deal without a result (RemainingCards() 36, Chain and ChainBefore not a dealt chain).
   bool Deal();
   // The window deals with the 1000 swaps; the command line may choose the uniform shuffle.
   void SetShuffle(Shuffle shuffle) { shuffle_ = shuffle; }
@@ -45,13 +47,17 @@ class alignas(64) Engine {
     chain_ = chainAfter_;
   }
 
-  void InitChain() { velkor::InitChain(chain_); }
+  void InitChain() {
+    stopped_ = false;
+    velkor::InitChain(chain_);
+  }
   void ShuffleChain() { velkor::ShuffleChain(chain_, random_); }
   bool PlaceTaskCards() {
     return velkor::PlaceTaskCards(chain_, layouts_.TaskCards(), *tables_, random_, placed_);
   }
   void FoldChain() { velkor::FoldChain(chain_, chainBefore_, fold_); }
-  int RemainingCards() const { return velkor::RemainingCards(chain_); }
+  // 36 for a deal that stopped early: it holds only a part of a chain.
+  int RemainingCards() const { return stopped_ ? kDeckSize : velkor::RemainingCards(chain_); }
 
   void BuildVariants(std::string_view task, Progress& progress) {
     layouts_.BuildVariants(task, *tables_, progress, random_);
@@ -76,6 +82,7 @@ class alignas(64) Engine {
   Layouts layouts_;
   Random random_;
   Shuffle shuffle_ = Shuffle::Swaps;
+  bool stopped_ = false;
 };
 
 }  // namespace velkor

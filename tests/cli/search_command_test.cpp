@@ -111,7 +111,7 @@ TEST(SearchCommandTest, SeededRunRepeatsAndItsLogsAgreeWithItsOutput) {
 }
 
 // "--shuffle swaps" deals the window's random stream: the same seed gives the lines of a search
-// made in this process with the window's shuffle; the default uniform shuffle deals others.
+// made in this process with the window's shuffle; the uniform shuffle deals others.
 TEST(SearchCommandTest, SwapsShuffleRepeatsTheWindowsStreamUniformDealsAnother) {
   constexpr int kSteps = 60;
   testing::ScratchWorkDir dir;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/deal.h"
 #include "engine/engine.h"
 #include "engine/reference/reference_fold.h"
 #include "tests/engine/test_support.h"
@@ -155,6 +156,48 @@ TEST(EarlyRejectTest, EngineDealsFindTheResultsOfFoldingEveryChain) {
       }
     }
     EXPECT_GT(results, 0);
+  }
+}
+
+}  // namespace
+}  // namespace velkor
+
+namespace velkor {
+namespace {
+
+// Whole chains from the last position down: permutations that fit the task and pass the test.
+TEST(DealFromLastTest, WholeChainsFitTheTaskAndPassTheTest) {
+  const struct {
+    const char* task;
+  } rows[] = {{"** "},
+              {"As ** 7? ** ?s "},
+              {"?h ?h ?h ** 9? 9? ** Q? ** ?c "},
+              // The sixes find no card in 8 deals of 9.
+              {"?s ?s ?s ?s ?s ?s ?s ?s ** 6? 6? 6? 6? ** "}};
+  for (const auto& row : rows) {
+    Engine engine(3, UnlistedLayouts{});
+    engine.SetNotation(Notation::En);
+    SilentProgress progress;
+    engine.BuildVariants(row.task, progress);
+    const NotationTables& tables = engine.Tables();
+    int whole = 0;
+    const int deals = 100000 / testing::kSanitizerSlowdown;
+    for (int k = 0; k < deals; ++k) {
+      engine.PickVariant();
+      CardChain chain;
+      if (!DealFromLast(chain, engine.TaskLayouts().TaskCards(), tables, engine.RandomSource()))
+        continue;
+      ++whole;
+      ASSERT_TRUE(testing::IsPermutation(chain)) << row.task;
+      ASSERT_TRUE(MayFoldDownToTwo(chain)) << row.task;
+      for (const TaskCard& t : engine.TaskLayouts().TaskCards()) {
+        const CardCode have = tables.Code(chain[t.target + 1]);
+        ASSERT_TRUE(t.code[0] == '?' || have[0] == t.code[0]) << row.task;
+        ASSERT_TRUE(t.code[1] == '?' || have[1] == t.code[1]) << row.task;
+      }
+    }
+    EXPECT_GT(whole, deals / 1000) << row.task;
+    EXPECT_LT(whole, deals / 5) << row.task;
   }
 }
 
