@@ -5,9 +5,9 @@
 #include "cli/output.h"
 #include "cli/text_codec.h"
 #include "cli/usage_error.h"
-#include "engine/enumeration.h"
 #include "engine/task_text.h"
 #include "search/full_size.h"
+#include "search/search_session.h"
 
 namespace velkor::cli {
 
@@ -20,14 +20,9 @@ int RunCount(const std::string& taskText, const std::string& defs) {
   if (!en && !SameIgnoringCase(defs, "Ru"))
     throw UsageError("--defs: \"" + Printable(defs) + "\" is none of \"Ru\", \"En\"");
   const Notation notation = task.notation.value_or(en ? Notation::En : Notation::Ru);
-  const NotationTables& tables = TablesFor(notation);
-  const TaskAnalysis analysis = AnalyseTask(task.text);
-  CheckTask(analysis, tables, false);
-  const FitPattern pattern(analysis, tables);
-  const ChainCount chains = CountChains(pattern);
-  // The rate of real steps, recording included, so that the time is not the bare enumeration's.
-  const double rate =
-      TryFullSteps(task.text, notation, pattern, SplitSubtrees(pattern, 1), kTrialTime).Rate();
+  const FullSize size = SizeOfFull(task.text, notation);
+  const ChainCount& chains = size.chains;
+  const double rate = size.rate;
   const std::string number =
       chains.exact ? std::to_string(*chains.exact) : AboutChains(chains.approx);
   char rateText[64];

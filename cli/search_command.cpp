@@ -18,12 +18,12 @@
 #include "cli/usage_error.h"
 #include "editing/power_transit.h"
 #include "editing/translate.h"
-#include "engine/enumeration.h"
 #include "engine/errors.h"
 #include "engine/replace_file.h"
 #include "engine/task_text.h"
 #include "search/full_size.h"
 #include "search/processors.h"
+#include "search/search_session.h"
 #include "search/settings.h"
 #include "search/whole_number.h"
 
@@ -214,24 +214,11 @@ int RunSearch(const SearchOptions& o) {
   if (o.part) plan.part = ReadPart(*o.part);
 
   // The layouts' own refusals, before any file is touched; a full search lists no layouts.
-  const TaskAnalysis analysis = AnalyseTask(task.text);
-  CheckTask(analysis, TablesFor(plan.notation), !plan.full);
-  if (plan.full) {
-    const double most =
-        o.maxChains ? static_cast<double>(ReadCount("--max-chains", *o.maxChains, INT64_MAX))
-                    : kMostChains;
-    const FitPattern pattern(analysis, TablesFor(plan.notation));
-    const std::vector<Subtree> trees = plan.part
-                                           ? PartOf(pattern, plan.part->first, plan.part->second)
-                                           : SplitSubtrees(pattern, 1);
-    double chains = 0;
-    for (const Subtree& t : trees) chains += t.count.approx;
-    if (chains > most) {
-      const double rate = TryFullSteps(task.text, plan.notation, pattern, trees, kTrialTime).Rate();
-      throw UsageError(AboutChains(chains) + " chains, " + AboutTime(chains / rate) +
-                       " at this rate; fix more cards");
-    }
-  }
+  const double most = o.maxChains
+                          ? static_cast<double>(ReadCount("--max-chains", *o.maxChains, INT64_MAX))
+                          : kMostChains;
+  if (const auto refusal = CheckSearch(task.text, plan.notation, plan.full, plan.part, most))
+    throw UsageError(*refusal);
   // Last of the refusals: it may create the folder.
   if (o.logDir) plan.logDir = LogFolder(*o.logDir);
   return Run(plan);

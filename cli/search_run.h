@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "cli/cli_front_end.h"
-#include "engine/deal.h"
 #include "engine/notation.h"
+#include "search/search_session.h"
 
 namespace velkor::cli {
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/chain_count.h"
 #include "engine/fold_state.h"
 #include "engine/notation.h"
 #include "engine/task_text.h"
@@ -20,20 +21,6 @@ namespace velkor {
 // Bit t stands for card t (DeckTemplate index).
 using CardMask = std::uint64_t;
 inline constexpr CardMask kWholeDeck = (1ull << kDeckSize) - 1;
-
-// A number of chains: exact while it fits 64 bits and no layouts overlap, else `approx` alone;
-// `bound` when it is only an upper bound (chains that fit several layouts counted for each).
-struct ChainCount {
-  double approx = 0;
-  std::optional<std::uint64_t> exact = 0;  // also set for a bound that fits 64 bits
-  bool bound = false;
-
-  ChainCount& operator+=(const ChainCount& o);
-  friend ChainCount operator*(ChainCount a, const ChainCount& b);
-  static ChainCount Of(std::uint64_t v) { return {static_cast<double>(v), v, false}; }
-  // "3628800", or "<= 3628800" for a bound; "about 4e+41" past 64 bits.
-  std::string Text() const;
-};
 
 // The task as an automaton over the cards of a chain: state j means "j rows matched"; a state
 // before a gap may also take any card and stay.

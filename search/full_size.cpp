@@ -5,36 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "search/calculator.h"
-#include "search/full_search.h"
-#include "search/plain_front_end.h"
-
 namespace velkor {
-
-TrialRun TryFullSteps(const std::string& task, Notation notation, const FitPattern& pattern,
-                      const std::vector<Subtree>& trees, std::chrono::milliseconds budget) {
-  using Clock = std::chrono::steady_clock;
-  PlainFrontEnd frontEnd(false);  // counts the lines, keeps none
-  frontEnd.texts[Setting::Edit1] = task;
-  frontEnd.ticks[Check::CheckBox1] = false;
-  frontEnd.ticks[Check::CheckBox2] = false;
-  SharedResults shared;  // its logs stay closed: nothing is written
-  Calculator calculator(frontEnd, shared, 0);
-  calculator.SetNotation(notation);
-  SubtreeQueue queue(trees);
-  ChainFeed feed(pattern, queue);
-  FullTotals totals;
-  const auto start = Clock::now();
-  TrialRun run;
-  do {
-    calculator.FullStep(feed, totals);
-    ++run.steps;
-  } while (!feed.Done() && Clock::now() - start < budget);
-  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  run.chains = totals.dealt.load();
-  run.results = totals.results.load();
-  return run;
-}
 
 void FullPace::Observe(std::int64_t chains, double seconds, std::int64_t steps) {
   chains_ += static_cast<double>(chains);
@@ -102,6 +73,11 @@ std::string ChainsText(const ChainCount& count, const char* dot) {
   const std::string number =
       count.exact ? std::to_string(*count.exact) : AboutChains(count.approx, dot);
   return (count.bound ? "at most " : "") + number + " chains";
+}
+
+std::string TooManyChains(double chains, double seconds, const char* dot) {
+  return AboutChains(chains, dot) + " chains, " + AboutTime(seconds, dot) +
+         " at this rate; fix more cards";
 }
 
 }  // namespace velkor

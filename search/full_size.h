@@ -5,10 +5,8 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "engine/enumeration.h"
-#include "engine/notation.h"
+#include "engine/chain_count.h"
 
 namespace velkor {
 
@@ -31,13 +29,6 @@ struct TrialRun {
 };
 
 inline constexpr std::chrono::milliseconds kTrialTime{200};
-
-// One searcher's full steps over the subtrees for `budget` (or to their end): every chain folded,
-// every result numbered and its lines made and filtered, in memory only, so that nothing is
-// written and no log is opened. The window's and the command line's settings at their initial
-// texts; `task` is the text the pattern was made of.
-TrialRun TryFullSteps(const std::string& task, Notation notation, const FitPattern& pattern,
-                      const std::vector<Subtree>& trees, std::chrono::milliseconds budget);
 
 // The rate at which a full search deals: the trial's, until the run's own steps have taken long
 // enough to tell theirs; then theirs, with whatever the front end spends between them.
@@ -72,6 +63,9 @@ std::string AboutChains(double chains, const char* dot = kUtf8Dot);
 std::string AboutTime(double seconds, const char* dot = kUtf8Dot);
 // "at least 3 s", and so on: for a rate that can only be too high.
 std::string AtLeastTime(double seconds, const char* dot = kUtf8Dot);
+// The refusal of a full search past its most chains, which would take `seconds`: "about 4·10^19
+// chains, about 3 years at this rate; fix more cards".
+std::string TooManyChains(double chains, double seconds, const char* dot = kUtf8Dot);
 // "3628800 chains", "at most 3628800 chains" for a bound, "about 4·10^41 chains" past 64 bits.
 std::string ChainsText(const ChainCount& count, const char* dot = kUtf8Dot);
 

@@ -207,6 +207,7 @@ bool Search::RecordResult(std::int64_t n, const ResultTexts& texts) {
   // 1. The chain line into ListBox1.
   const std::string chainLine = Numbered(n, texts.chain);
   frontEnd_.InsertLine(ResultList::ListBox1, chainLine);
+  shared_->tally.AddListed();
   // 2. The power-transit condition, read now, then the fold line into ListBox2.
   const bool powerTransit = PowerTransit(frontEnd_, fold, tables);
   const std::string foldLine = Numbered(n, texts.fold);
@@ -223,6 +224,7 @@ bool Search::RecordResult(std::int64_t n, const ResultTexts& texts) {
   // 5. A result that passes: ListBox3, and the "filtered" logs when CheckBox2 is ticked.
   ++stepCounts_.passed;
   frontEnd_.InsertLine(ResultList::ListBox3, foldLine);
+  shared_->tally.AddListedPassed();
   if (frontEnd_.Ticked(Check::CheckBox2)) {
     logs.Write(Log::RsFiltered, chainLine);
     logs.Write(Log::RfFiltered, foldLine);

@@ -32,6 +32,13 @@ class Tally {
   std::int64_t AddFound() { return found_.fetch_add(1, std::memory_order_relaxed) + 1; }
   // Clearings since the tally was made.
   std::int64_t Clearings() const { return clearings_.load(std::memory_order_relaxed); }
+  // With the mutex held: a result's chain line went into the first list, a passed one's fold line
+  // into the third, even if a log then failed to take them.
+  void AddListed() { listed_.fetch_add(1, std::memory_order_relaxed); }
+  void AddListedPassed() { listedPassed_.fetch_add(1, std::memory_order_relaxed); }
+  // Results listed since the tally was made, clearings included; and those that passed.
+  std::int64_t Listed() const { return listed_.load(std::memory_order_relaxed); }
+  std::int64_t ListedPassed() const { return listedPassed_.load(std::memory_order_relaxed); }
 
   // With the mutex held: FoundCount and TriedCount back to 0.
   void Reset() {
@@ -45,11 +52,10 @@ class Tally {
   std::atomic<std::int64_t> found_{0};
   std::atomic<std::int64_t> cleared_{0};  // deals dropped from TriedCount by clearings
   std::atomic<std::int64_t> clearings_{0};
+  std::atomic<std::int64_t> listed_{0}, listedPassed_{0};
   std::mutex mutex_;
 };
 
-// What the searchers of one run share: the counters, the statistics, and one writer of the logs,
-// which its owner opens before the first step and closes after the last.
 // A run that stops after so many results, or so many that pass, records none past them; used with
 // the tally's mutex held.
 struct ResultQuota {
@@ -58,6 +64,8 @@ struct ResultQuota {
   bool Full() const { return recorded >= results || recordedPassed >= passed; }
 };
 
+// What the searchers of one run share: the counters, the statistics, and one writer of the logs,
+// which its owner opens before the first step and closes after the last.
 struct SharedResults {
   Tally tally;
   ResultQuota quota;

@@ -65,8 +65,8 @@ int main(int argc, char* argv[]) {
   std::int64_t deals = 0, results = 0, lastTried = 0, lastFound = 0, longestGapUs = 0, steps = 0;
   QElapsedTimer clock, sinceStep;
   QObject::connect(FindControl<QTimer>(window, "Timer1"), &QTimer::timeout, &app, [&] {
-    const std::int64_t tried = window.SearchState().TriedCount();
-    const std::int64_t found = window.SearchState().FoundCount();
+    const std::int64_t tried = window.Session().TriedCount();
+    const std::int64_t found = window.Session().FoundCount();
     // A clearing restarts both counts inside the step.
     deals += tried >= lastTried ? tried - lastTried : clearAt + 1 - lastTried + tried;
     results += found >= lastFound && tried >= lastTried ? found - lastFound : found;

@@ -85,12 +85,12 @@ void BareSlice(Search& search, double seconds, Measured& tally) {
 // The window in Run mode for `seconds`, from the click on "Run" to the click on "Stop".
 void WindowSlice(TForm1& form, double seconds, Measured& tally) {
   QPushButton* run = FindControl<QPushButton>(form, "Button5");
-  std::int64_t before = form.SearchState().TriedCount();
+  std::int64_t before = form.Session().TriedCount();
   // Connected after the window's own handler, so it sees each tick's step done.
   const auto counting =
       QObject::connect(FindControl<QTimer>(form, "Timer1"), &QTimer::timeout, &form, [&] {
-        tally.deals += DealsOf(before, form.SearchState().TriedCount());
-        before = form.SearchState().TriedCount();
+        tally.deals += DealsOf(before, form.Session().TriedCount());
+        before = form.Session().TriedCount();
       });
   const double cpu = CpuSeconds();
   QElapsedTimer clock;

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "search/settings.h"
 #include "ui/about_window.h"
 #include "ui/application.h"
 #include "ui/codec.h"
@@ -29,7 +30,7 @@ TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* par
       seed_(seed),
       editor_(TablesFor(Notation::Ru)),
       frontEnd_(*this),
-      calculator_(frontEnd_, seed) {
+      session_(frontEnd_, seed) {
   createPanels();
   createTaskGroup();
   createSettings();
@@ -55,7 +56,7 @@ TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* par
   Form4 = new TForm4(
       dialogs_,
       [this] {
-        return StatisticsView{calculator_.Stats().Snapshot(), ThresholdsOf(frontEnd_)};
+        return StatisticsView{session_.Statistics(), ThresholdsOf(frontEnd_)};
       },
       this);
   auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
@@ -77,15 +78,15 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
-  calculator_.Seed(seed_);
-  calculator_.SetNotation(Notation::Ru);
+  session_.Seed(seed_);
+  session_.SetNotation(Notation::Ru);
   PaletteCount_ = 0;
   BuildPalette(true);
   Running_ = false;
   ListBox1->clear();
   ListBox2->clear();
   ListBox3->clear();
-  calculator_.TaskChanged();
+  session_.TaskChanged();
   SetGroupCaption(GroupBox2, FromCp1251(TaskEditor::LengthCaptionFor(0)));
   editor_.SetChangeHandler([this] { Edit1Change(); });
 }
@@ -105,10 +106,12 @@ void TForm1::ConnectHandlers() {
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
   // A new test makes the passed counts mean something else; a new "GM:" or "RV:" everything.
   for (QComboBox* filter : {ComboBox1, ComboBox3, ComboBox4, ComboBox5, ComboBox6})
-    connect(filter, &QComboBox::currentTextChanged, this, [this] { calculator_.FiltersChanged(); });
-  connect(ComboBox7, &QComboBox::currentTextChanged, this, &TForm1::RestartFull);
-  for (QComboBox* scope : {ComboBox7, ComboBox8})
-    connect(scope, &QComboBox::currentTextChanged, this, [this] { calculator_.ScopeChanged(); });
+    connect(filter, &QComboBox::currentTextChanged, this, [this] { session_.FiltersChanged(); });
+  connect(ComboBox7, &QComboBox::currentTextChanged, this, [this](const QString& gm) {
+    session_.GmChanged(gm.toStdString() == kFullGm);  // compared exactly, letter case included
+    RestartFull();
+  });
+  connect(ComboBox8, &QComboBox::currentTextChanged, this, [this] { session_.ScopeChanged(); });
   connect(resultsRefresh_, &QTimer::timeout, this, &TForm1::RefreshResults);
   connect(ListBox1, &ResultListBox::MouseReleased, this,
           [this](Qt::MouseButton b, const QPoint& p) { ListBox1MouseUp(b, p.x(), p.y()); });
@@ -120,7 +123,7 @@ void TForm1::ConnectHandlers() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   // A close that arrives while the build shows its progress waits for the step to end.
-  if (calculator_.SearchState().StepBusy()) {
+  if (session_.StepBusy()) {
     event->ignore();
     return;
   }
@@ -141,7 +144,7 @@ void TForm1::FormClose() {
   }
   PaletteCount_ = 0;
   // Only a "variants" that this run wrote, and only a regular file.
-  calculator_.Close();
+  session_.Close();
 }
 
 int TForm1::PaletteIndex(const QPushButton* button) const {
@@ -167,7 +170,7 @@ void TForm1::Edit1Change() {
   if (!holdEdit1_) Edit1->setText(FromCp1251(editor_.Task()));
   Button2->setEnabled(editor_.StepRunEnabled());
   Button5->setEnabled(editor_.StepRunEnabled());
-  calculator_.TaskChanged();
+  session_.TaskChanged();
   RestartFull();
   if (PaletteCount_ >= kGapButton) Palette_[kGapButton]->setEnabled(editor_.Enabled(kGapButton));
 }

@@ -14,9 +14,7 @@
 #include "editing/palette.h"
 #include "editing/task_editor.h"
 #include "editing/task_history.h"
-#include "engine/engine.h"
-#include "search/calculator.h"
-#include "search/search_step.h"
+#include "search/search_session.h"
 #include "ui/window_front_end.h"
 
 class QAction;
@@ -68,8 +66,8 @@ class TForm1 : public QWidget {
   bool Running() const { return Running_; }
   int PaletteCount() const { return PaletteCount_; }
   const TaskEditor& Editor() const { return editor_; }
-  const Search& SearchState() const { return calculator_.SearchState(); }
-  const Engine& EngineState() const { return calculator_.EngineState(); }
+  // The window's search, for its narrow queries.
+  const SearchSession& Session() const { return session_; }
   // The factor by which the designed geometry is scaled to show the desktop's font whole.
   double Scale() const { return scale_; }
   // Lays the window out at the design times `f` and tells whether every text then fits.
@@ -217,11 +215,11 @@ class TForm1 : public QWidget {
   // One step of the search that "GM:" chooses; the message to show once the window is
   // unlocked, when a full search has dealt its last chain.
   QString SearchOneStep();
+  // The plain title at once, and a full search's size once the change that ended the last one
+  // is whole.
   void RestartFull();
-  // Makes the enumeration of the task when "GM:" is "Full" and the task complete; false otherwise.
-  bool StartFull();
   // The title of a full search: its size and time before the first chain, then its share done.
-  QString FullTitle() const;
+  QString FullTitle(const FullProgress& full) const;
   QString PlainTitle() const;
   void RefreshCaptions();
   // Help: the user's guide, in the window's own viewer.
@@ -250,15 +248,7 @@ class TForm1 : public QWidget {
   bool Running_ = false;
   TaskEditor editor_;
   WindowFrontEnd frontEnd_;
-  Calculator calculator_;
-  // "GM: Full": the enumeration of the current task, kept from step to step until the task,
-  // "GM:" or the notation changes.
-  struct FullRun;
-  struct FullRunDeleter {
-    void operator()(FullRun* run) const;  // where FullRun is whole
-  };
-  std::unique_ptr<FullRun, FullRunDeleter> full_;
-  double fullStepCost_ = 0;  // seconds a full step of Run mode took beyond its chains, learned
+  SearchSession session_;
 };
 
 }  // namespace velkor

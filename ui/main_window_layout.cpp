@@ -327,7 +327,7 @@ void TForm1::createResults() {
 }
 
 void TForm1::BuildPalette(bool create) {
-  editor_.SetNotation(calculator_.Tables());
+  editor_.SetNotation(session_.Tables());
   PaletteCount_ = 0;
   QFont bold = font();
   bold.setBold(true);

@@ -28,8 +28,8 @@ std::string Exact(const QComboBox* box) {
 }  // namespace
 
 void TForm1::ComboBox5Change() {
-  const auto state = ComboBox6ForKind(Exact(ComboBox5), calculator_.Tables().Ranks(),
-                                      calculator_.Tables().Suits());
+  const auto state =
+      ComboBox6ForKind(Exact(ComboBox5), session_.Tables().Ranks(), session_.Tables().Suits());
   if (!state) return;
   if (state->items) {
     ComboBox6->clear();
@@ -43,7 +43,7 @@ void TForm1::ComboBox9Change() {
   std::string value = ToCp1251(ComboBox6->currentText());
   const Notation target = NotationOfText(Exact(ComboBox9));
   const NotationMapping mapping = MappingTo(target);
-  calculator_.SetNotation(target);
+  session_.SetNotation(target);
   RestartFull();  // also when the task reads the same in both, as "** " does
   editor_.SetTask(TranslateTask(editor_.Task(), mapping));
   if (ComboBox6->isEnabled()) value = TranslatePowerTransitValue(value, mapping);

@@ -9,12 +9,12 @@
 namespace velkor {
 
 void TForm1::Button6Click() {
-  calculator_.ClearResults();
+  session_.ClearResults();
 }
 
 void TForm1::RefreshCaptions() {
   // A step that fails after listing a result leaves its captions behind the lists.
-  const std::int64_t tried = calculator_.SearchState().TriedCount();
+  const std::int64_t tried = session_.TriedCount();
   SetGroupCaption(GroupBox3, FromCp1251(CaptionText(Caption::GroupBox3, ListBox1->count(), tried)));
   SetGroupCaption(GroupBox4, FromCp1251(CaptionText(Caption::GroupBox4, ListBox2->count(), tried)));
   SetGroupCaption(GroupBox5, FromCp1251(CaptionText(Caption::GroupBox5, ListBox3->count(), tried)));

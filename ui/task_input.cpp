@@ -137,7 +137,7 @@ void TForm1::PasteTask() {
     return;
   }
   const TaskLine line = ParseTaskLine(ToCp1251(first));
-  const Notation target = line.notation.value_or(calculator_.Tables().NotationId());
+  const Notation target = line.notation.value_or(session_.Tables().NotationId());
   if (!HoldsAPaletteCode(line, TablesFor(target))) {
     const QString quoted =
         first.size() > kQuotedAtMost ? first.left(kQuotedAtMost) + QChar(0x2026) : first;
@@ -156,7 +156,7 @@ void TForm1::PasteTask() {
 
 QString TForm1::LeftOutMessage(const QString& source, const std::vector<std::string>& left) const {
   return tr("Left out of %1, as no card or wildcard of the %2 notation: %3")
-      .arg(source, FromCp1251(NotationText(calculator_.Tables().NotationId())), Joined(left));
+      .arg(source, FromCp1251(NotationText(session_.Tables().NotationId())), Joined(left));
 }
 
 std::vector<std::string> TForm1::ReplayTask(const TaskLine& line) {
@@ -174,9 +174,9 @@ std::vector<std::string> TForm1::ReplayTask(const TaskLine& line) {
     if (const int index = editor_.FindButton(code); index != 0) editor_.AddTaskCard(index);
   holdEdit1_ = false;
   Edit1->setText(FromCp1251(editor_.Task()));
-  calculator_.TaskChanged();
+  session_.TaskChanged();
   MirrorPalette();
-  return LeftOut(line, calculator_.Tables());
+  return LeftOut(line, session_.Tables());
 }
 
 void TForm1::TypeIntoTask(const QString& text) {

@@ -14,6 +14,7 @@
 #include "engine/enumeration.h"
 #include "engine/task_text.h"
 #include "search/full_search.h"
+#include "search/full_trial.h"
 #include "search/search_step.h"
 #include "tests/search/search_support.h"
 

@@ -108,7 +108,7 @@ void DesktopTest::signalClosesTheWindow() {
   CloseOnSignal closer(w.form.get());
   ClickPalette(*w.form, {U("**")});
   QTest::mouseClick(Control<QPushButton>(w, "Button5"), Qt::LeftButton);
-  QTRY_VERIFY(w->SearchState().TriedCount() > 0);
+  QTRY_VERIFY(w->Session().TriedCount() > 0);
   const QString variants = w.dir.file(QStringLiteral("variants"));
   QVERIFY(QFile::exists(variants));
   QVERIFY(::raise(signal) == 0);

@@ -66,7 +66,7 @@ QRegularExpressionMatch SizeTitle(const Window& w, const QString& plain) {
 // The message the window should give: every chain folded whole, by the engine alone.
 QString EndMessage(const TForm1& form) {
   const std::string task = Cp1251(Control<TaskEdit>(form, "Edit1")->text().toStdString());
-  const FitPattern pattern(AnalyseTask(task), form.EngineState().Tables());
+  const FitPattern pattern(AnalyseTask(task), form.Session().Tables());
   ChainEnumerator e(pattern);
   std::int64_t chains = 0, twos = 0;
   while (e.Next()) {
@@ -114,7 +114,7 @@ void FullModeTest::stepsDealToTheEndAndShowTheShare() {
                .match(w->windowTitle())
                .hasMatch(),
            qPrintable(w->windowTitle()));
-  QVERIFY(!w->EngineState().TaskLayouts().VariantsReady());  // no layouts file for a full search
+  QVERIFY(!w->Session().LayoutsReady());  // no layouts file for a full search
   int steps = 1;
   while (w.dialogs.errors.isEmpty() && steps < 100000) {
     button2->click();
@@ -163,7 +163,7 @@ void FullModeTest::changesStartAgain() {
   comboBox7->setEditText(QStringLiteral("Random"));
   QVERIFY(!w->windowTitle().contains(QStringLiteral("Full")));
   button2->click();
-  QVERIFY(w->EngineState().TaskLayouts().VariantsReady());  // a random step as before
+  QVERIFY(w->Session().LayoutsReady());  // a random step as before
   comboBox7->setEditText(QStringLiteral("Full"));
   QTest::mouseClick(Control<QPushButton>(w, "Button5"), Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(!w->Running(), 20000);

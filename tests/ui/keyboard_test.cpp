@@ -122,7 +122,7 @@ void KeyboardTest::clicksDuringABuild() {
   if (run) QTRY_VERIFY(!w->Running());
   QCoreApplication::processEvents();
   QCOMPARE(clicks.builds, 1);
-  QVERIFY(w->SearchState().TriedCount() > 0);  // the step ran to its end
+  QVERIFY(w->Session().TriedCount() > 0);  // the step ran to its end
   QCOMPARE(edit1->text(), task);
   QCOMPARE(StatesOf(*w.form), before);
   QVERIFY(w.dialogs.fileDialogs.isEmpty());
@@ -138,7 +138,7 @@ void KeyboardTest::focusAfterStepByKeyboard() {
   QTest::keyClick(button2, Qt::Key_Space);
   QVERIFY(during.seen);
   QVERIFY(during.focusEnabled);
-  QVERIFY(w->SearchState().TriedCount() > 0);
+  QVERIFY(w->Session().TriedCount() > 0);
   // The window's own, whether or not it is active.
   QCOMPARE(w->focusWidget(), button2);
 }
@@ -151,7 +151,7 @@ void KeyboardTest::spaceInRunModeStops() {
   button5->setFocus(Qt::TabFocusReason);
   QTest::keyClick(button5, Qt::Key_Space);
   QVERIFY(w->Running());
-  QTRY_VERIFY(w->SearchState().TriedCount() > 0);
+  QTRY_VERIFY(w->Session().TriedCount() > 0);
   QCOMPARE(w->focusWidget(), button5);
   QTest::keyClick(w->focusWidget(), Qt::Key_Space);
   QVERIFY(!w->Running());
@@ -187,10 +187,10 @@ void KeyboardTest::keysWhenIdle() {
   QVERIFY(w.active);
   QTest::keyClick(w.form.get(), Qt::Key_F5);  // "step" is disabled without a task
   QTest::qWait(300);
-  QCOMPARE(w->SearchState().TriedCount(), 0);
+  QCOMPARE(w->Session().TriedCount(), 0);
   ClickPalette(*w.form, {U("**")});
   QTest::keyClick(w.form.get(), Qt::Key_F5);
-  QTRY_VERIFY(w->SearchState().TriedCount() > 0);
+  QTRY_VERIFY(w->Session().TriedCount() > 0);
   QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);
   QTRY_COMPARE(w.dialogs.fileDialogs.size(), 1);
   QTest::keyClick(w.form.get(), Qt::Key_O, Qt::ControlModifier);
@@ -221,16 +221,16 @@ void KeyboardTest::f9TogglesRunEveryTime() {
   for (int i = 0; i < 4; ++i) {
     press(Qt::Key_F9, i % 2 == 0);
     if (QTest::currentTestFailed()) return;
-    if (i == 0) QTRY_VERIFY(w->SearchState().TriedCount() > 0);  // steps ran in between
+    if (i == 0) QTRY_VERIFY(w->Session().TriedCount() > 0);  // steps ran in between
   }
   press(Qt::Key_F9, true);
   press(Qt::Key_Escape, false);
   press(Qt::Key_Escape, false);
   press(Qt::Key_F9, true);
   press(Qt::Key_F9, false);
-  const auto tried = w->SearchState().TriedCount();
+  const auto tried = w->Session().TriedCount();
   QTest::keyClick(w.form.get(), Qt::Key_F5);  // a step
-  QVERIFY(w->SearchState().TriedCount() > tried);
+  QVERIFY(w->Session().TriedCount() > tried);
   press(Qt::Key_F9, true);
   press(Qt::Key_F9, false);
   Control<QComboBox>(w, "ComboBox9")->setCurrentText(QStringLiteral("En"));

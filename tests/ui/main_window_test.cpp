@@ -186,9 +186,9 @@ void MainWindowTest::startUpWindow() {
   QCOMPARE(w->PaletteCount(), 51);
   QVERIFY(DisabledCaptions(*w.form).isEmpty());
   QVERIFY(!w->Running());
-  QCOMPARE(w->SearchState().FoundCount(), 0);
-  QCOMPARE(w->SearchState().TriedCount(), 0);
-  QVERIFY(!w->EngineState().TaskLayouts().VariantsReady());
+  QCOMPARE(w->Session().FoundCount(), 0);
+  QCOMPARE(w->Session().TriedCount(), 0);
+  QVERIFY(!w->Session().LayoutsReady());
   QVERIFY(!form2->isVisible());
   QVERIFY(!form3->isVisible());
   // Designed places inside the resizable window.
@@ -314,7 +314,7 @@ void MainWindowTest::paletteClicks() {
   QCOMPARE(Control<QPushButton>(w, "Button5")->isEnabled(), stepAndRun);
   // The box shows the Windows-1251 task that the search reads.
   QCOMPARE(QByteArray::fromStdString(w->Editor().Task()), Cp1251Bytes(text));
-  QVERIFY(!w->EngineState().TaskLayouts().VariantsReady());
+  QVERIFY(!w->Session().LayoutsReady());
 }
 
 void MainWindowTest::deleteSelected_data() {

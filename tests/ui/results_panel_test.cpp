@@ -97,7 +97,7 @@ void ResultsPanelTest::seededStepsFillListsAndLogs() {
   }
   // Windows-1251 shown as Cyrillic.
   QVERIFY(Control<ResultListBox>(w, "ListBox1")->text(0).contains(U("Тб")));
-  QCOMPARE(w->SearchState().TriedCount(), search.TriedCount());
+  QCOMPARE(w->Session().TriedCount(), search.TriedCount());
   QCOMPARE(ResultCaptions(w), CountedCaptions(w));
 
   QCOMPARE(ReadBytes(w.dir.file(QStringLiteral("vkrs_a.log"))),
@@ -195,7 +195,7 @@ void ResultsPanelTest::clearResultsKeepsTheLogs() {
   QCOMPARE(Control<QGroupBox>(w, "GroupBox3")->title(), QStringLiteral("Results / CN : 0 / 0"));
   QCOMPARE(Control<QGroupBox>(w, "GroupBox4")->title(), QStringLiteral("RFs : 0"));
   QCOMPARE(Control<QGroupBox>(w, "GroupBox5")->title(), QStringLiteral("filtered RFs : 0"));
-  QCOMPARE(w->SearchState().TriedCount(), 0);
+  QCOMPARE(w->Session().TriedCount(), 0);
   QCOMPARE(ReadBytes(w.dir.file(QStringLiteral("vkrf_f.log"))), log);
   // Numbering starts again at 1.
   while (Control<ResultListBox>(w, "ListBox1")->count() == 0)

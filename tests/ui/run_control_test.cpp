@@ -70,7 +70,7 @@ bool CaptionsExact(const Window& w) {
   const auto count = [&](const char* list) { return Control<ResultListBox>(w, list)->count(); };
   return Control<QGroupBox>(w, "GroupBox3")->title() == QStringLiteral("Results / CN : %1 / %2")
                                                             .arg(count("ListBox1"))
-                                                            .arg(w->SearchState().TriedCount()) &&
+                                                            .arg(w->Session().TriedCount()) &&
          Control<QGroupBox>(w, "GroupBox4")->title() ==
              QStringLiteral("RFs : %1").arg(count("ListBox2")) &&
          Control<QGroupBox>(w, "GroupBox5")->title() ==
@@ -187,7 +187,7 @@ void RunControlTest::stepRoundTrip() {
   QCOMPARE(SavedOf(*w.form), before);
   QVERIFY(DefaultCursor(w.form.get()));
   QVERIFY(DefaultCursor(button2));
-  QVERIFY(w->SearchState().TriedCount() > 0);
+  QVERIFY(w->Session().TriedCount() > 0);
   QCOMPARE(ResultCaptions(w), CountedCaptions(w));
   QVERIFY(w.dialogs.errors.isEmpty());
 }
@@ -214,7 +214,7 @@ void RunControlTest::runRoundTrip() {
     QVERIFY(free->isEnabled());
 
   // Steps follow one another on the timer; "Help" answers between them.
-  QTRY_VERIFY(w->SearchState().TriedCount() >= 3000);
+  QTRY_VERIFY(w->Session().TriedCount() >= 3000);
   QTest::mouseClick(button8, Qt::LeftButton);
   auto* guide = w->findChild<QWidget*>(QStringLiteral("Guide"));
   QVERIFY(guide != nullptr && guide->isVisible());
@@ -227,9 +227,9 @@ void RunControlTest::runRoundTrip() {
   QCOMPARE(StatesOf(*w.form), before);
   QVERIFY(DefaultCursor(w.form.get()));
   QVERIFY(!timer1->isActive());
-  const auto tried = w->SearchState().TriedCount();
+  const auto tried = w->Session().TriedCount();
   QCoreApplication::processEvents();
-  QCOMPARE(w->SearchState().TriedCount(), tried);  // no step after "Stop"
+  QCOMPARE(w->Session().TriedCount(), tried);  // no step after "Stop"
 }
 
 void RunControlTest::runIgnoredForAnIncompleteTask() {
@@ -253,12 +253,12 @@ void RunControlTest::captionsExactWheneverPainted() {
   QTest::mouseClick(run, Qt::LeftButton);
   QVERIFY(w->Running());
   // Each refresh paints the three boxes; steps run in between.
-  QTRY_VERIFY(seen.paints >= 6 && w->SearchState().FoundCount() >= 20);
+  QTRY_VERIFY(seen.paints >= 6 && w->Session().FoundCount() >= 20);
   QTest::mouseClick(run, Qt::LeftButton);
   QVERIFY(!w->Running());
   QCOMPARE(seen.behind, 0);
   QVERIFY(CaptionsExact(w));
-  QVERIFY(w->SearchState().TriedCount() > 0);
+  QVERIFY(w->Session().TriedCount() > 0);
 }
 
 void RunControlTest::slowPaintingPutsTheRefreshOff() {
@@ -341,7 +341,7 @@ void RunControlTest::errors() {
     restoredFirst = !w->Running() && !Control<QTimer>(w, "Timer1")->isActive() &&
                     StatesOf(*w.form) == before && DefaultCursor(w.form.get()) &&
                     DefaultCursor(button2) && button5->text() == QLatin1String("Run") &&
-                    !w->SearchState().StepBusy();
+                    !w->Session().StepBusy();
   };
   QTest::mouseClick(run ? button5 : button2, Qt::LeftButton);
   // The filter is read only for a result: steps until one is found.
@@ -387,7 +387,7 @@ void RunControlTest::closeEndsRunMode() {
   Window w;
   ClickPalette(*w.form, {U("**")});
   QTest::mouseClick(Control<QPushButton>(w, "Button5"), Qt::LeftButton);
-  QTRY_VERIFY(w->SearchState().TriedCount() > 0);
+  QTRY_VERIFY(w->Session().TriedCount() > 0);
   w->close();
   QVERIFY(!w->Running());
   QVERIFY(!Control<QTimer>(w, "Timer1")->isActive());
@@ -417,11 +417,11 @@ void RunControlTest::progressWindowFillsDuringTheBuild() {
   for (qsizetype k = 1; k <= 35; ++k) QCOMPARE(values[k], int(double(k) / 36 * bar->maximum()));
   QCOMPARE(values.last(), bar->maximum());
   QCOMPARE(bar->text(), QStringLiteral("100%"));
-  QVERIFY(w->EngineState().TaskLayouts().VariantsReady());
-  QCOMPARE(w->EngineState().TaskLayouts().VariantCount(), 36);
+  QVERIFY(w->Session().LayoutsReady());
+  QCOMPARE(w->Session().VariantCount(), 36);
   // A change of the task makes the layouts stale; the next step builds again.
   ClickPalette(*w.form, {U("7п")});
-  QVERIFY(!w->EngineState().TaskLayouts().VariantsReady());
+  QVERIFY(!w->Session().LayoutsReady());
   during.seen = false;
   QTest::mouseClick(button2, Qt::LeftButton);
   QVERIFY(during.seen);
@@ -436,7 +436,7 @@ void RunControlTest::progressWindowFillsDuringTheBuild() {
   values.clear();
   connect(bar, &QProgressBar::valueChanged, w.form.get(), [&](int v) { values << v; });
   QTest::mouseClick(button2, Qt::LeftButton);
-  QCOMPARE(w->EngineState().TaskLayouts().VariantCount(), 561);
+  QCOMPARE(w->Session().VariantCount(), 561);
   QVERIFY(values.size() > 30);
   QCOMPARE(values[1], int(33.0 / 561 * bar->maximum()));
   QVERIFY(std::is_sorted(values.begin(), values.end()));

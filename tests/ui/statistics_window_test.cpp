@@ -225,9 +225,9 @@ class StatisticsWindowTest : public QObject {
       QVERIFY2(after.passed == (keepAll ? before.passed : 0), row.change);
 
       // Counting goes on from there, across the automatic clearing too.
-      const std::int64_t tried = w->SearchState().AllTriedCount();
+      const std::int64_t tried = w->Session().AllTriedCount();
       Steps(w, 5);
-      const auto deals = static_cast<std::uint64_t>(w->SearchState().AllTriedCount() - tried);
+      const auto deals = static_cast<std::uint64_t>(w->Session().AllTriedCount() - tried);
       const StatCounts next = Shown(w);
       QVERIFY2(next.deals == after.deals + deals, row.change);
       QVERIFY2(next.filterDeals == after.filterDeals + deals, row.change);

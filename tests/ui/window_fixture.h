@@ -209,7 +209,7 @@ inline QStringList ResultCaptions(const Window& w) {
 inline QStringList CountedCaptions(const Window& w) {
   return {QStringLiteral("Results / CN : %1 / %2")
               .arg(Control<ResultListBox>(w, "ListBox1")->count())
-              .arg(w->SearchState().TriedCount()),
+              .arg(w->Session().TriedCount()),
           QStringLiteral("RFs : %1").arg(Control<ResultListBox>(w, "ListBox2")->count()),
           QStringLiteral("filtered RFs : %1").arg(Control<ResultListBox>(w, "ListBox3")->count())};
 }
