@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "cli/result_record.h"
 #include "cli/text_codec.h"
 #include "search/front_end.h"
 
@@ -38,6 +39,9 @@ class CliFrontEnd : public FrontEnd {
   void ClearLists() override;
   Progress& BuildProgress() override { return progress_; }
 
+  // How the results are printed; before the run starts.
+  void SetFormat(OutputFormat format) { format_ = format; }
+
   // Totals of the run, not reset by the clearings.
   std::int64_t Results() const { return totals_[0].load(std::memory_order_relaxed); }
   std::int64_t Passed() const { return totals_[2].load(std::memory_order_relaxed); }
@@ -52,12 +56,18 @@ class CliFrontEnd : public FrontEnd {
   const std::function<bool()> giveUp_;
   const bool sharedTerminal_;
   SilentProgress progress_;
+  OutputFormat format_ = OutputFormat::Text;
   // Written under the tally's mutex; apart from the settings that every deal reads.
   alignas(64) Codec codec_;
   std::array<std::int64_t, 3> counts_{};  // lines since the last clearing
   std::array<std::atomic<std::int64_t>, 3> totals_{};
   std::atomic<bool> outputFailed_{false};
   int outputErrno_ = 0;
+  std::string pendingChainLine_;  // a record's chain line, until its fold line comes
+
+  // The result of the two lines as a record, folded again for its verdicts.
+  ResultRecord RecordOf(const std::string& chainLine, const std::string& foldLine);
+  void Write(const std::string& utf8);
 };
 
 }  // namespace velkor::cli

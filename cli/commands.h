@@ -17,13 +17,16 @@ inline constexpr int kExitDifference = 3;  // fold --check: the brackets differ 
 // Folds a dealt chain and prints its chain line and fold line as result 1, or, given a chain line
 // of a log, refolds it and prints its lines under its own number; with `check`, returns
 // kExitDifference when the line's brackets are not the fold's segments.
+// Given "-", does the same for every line of standard input, and returns kExitDifference when any
+// line's brackets differ.
 int RunFold(const std::vector<std::string>& cards, bool check);
 
 // Writes "variants" in the working directory, keeps it and prints the number of layouts.
 int RunVariants(const std::string& task);
 
-// Prints the number of chains that fit the task (exact, or a bound) and the time to deal them.
-int RunCount(const std::string& task, const std::string& defs);
+// Prints the number of chains that fit the task (exact, or a bound) and the time to deal them;
+// with `json`, as one JSON object.
+int RunCount(const std::string& task, const std::string& defs, bool json);
 
 // Runs search steps on every core until a stop condition.
 int RunSearch(const SearchOptions& options);

@@ -11,7 +11,7 @@
 
 namespace velkor::cli {
 
-int RunCount(const std::string& taskText, const std::string& defs) {
+int RunCount(const std::string& taskText, const std::string& defs, bool json) {
   Codec codec;
   const TaskInput task = ReadTask(taskText, codec);
   if (const int length = TaskLength(task.text); length < kDeckSize)
@@ -23,6 +23,17 @@ int RunCount(const std::string& taskText, const std::string& defs) {
   const FullSize size = SizeOfFull(task.text, notation);
   const ChainCount& chains = size.chains;
   const double rate = size.rate;
+  if (json) {
+    char figures[160];
+    std::snprintf(figures, sizeof figures, ",\"seconds\":%.6g,\"chains_per_second\":%.0f}\n",
+                  chains.approx / rate, rate);
+    char approx[32];
+    std::snprintf(approx, sizeof approx, "%.17g", chains.approx);
+    PrintOut("{\"chains\":" + (chains.exact ? std::to_string(*chains.exact) : approx) +
+             ",\"exact\":" + (chains.exact && !chains.bound ? "true" : "false") +
+             ",\"bound\":" + (chains.bound ? "true" : "false") + figures);
+    return kExitOk;
+  }
   const std::string number =
       chains.exact ? std::to_string(*chains.exact) : AboutChains(chains.approx);
   char rateText[64];

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "cli/card_input.h"
@@ -19,10 +20,9 @@ std::string Lengths(const std::vector<int>& lengths) {
   return text;
 }
 
-}  // namespace
-
-int RunFold(const std::vector<std::string>& cards, bool check) {
-  Codec codec;
+// One chain, or one chain line, as `fold` prints it; kExitDifference when `check` finds the
+// brackets other than the fold's segments.
+int FoldOne(const std::vector<std::string>& cards, bool check, Codec& codec) {
   const std::optional<LoggedChain> logged = ReadChainLine(cards, codec);
   if (check && !logged)
     throw UsageError(
@@ -40,10 +40,30 @@ int RunFold(const std::vector<std::string>& cards, bool check) {
 
   const std::vector<int> folded(fold.SegLen.begin() + 1, fold.SegLen.begin() + 1 + fold.SegCount);
   if (folded == logged->segments) return kExitOk;
-  std::fprintf(stderr,
-               "velkor-cli: the chain line's segments %s differ from the fold's segments %s\n",
-               Lengths(logged->segments).c_str(), Lengths(folded).c_str());
+  PrintErr("velkor-cli: the chain line's segments " + Lengths(logged->segments) +
+           " differ from the fold's segments " + Lengths(folded) + "\n");
   return kExitDifference;
+}
+
+}  // namespace
+
+int RunFold(const std::vector<std::string>& cards, bool check) {
+  Codec codec;
+  if (cards != std::vector<std::string>{"-"}) return FoldOne(cards, check, codec);
+  // One chain or chain line a line of standard input; a bad line ends the reading.
+  int status = kExitOk;
+  std::string line;
+  for (std::int64_t number = 1; std::getline(std::cin, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(" \t") == std::string::npos) continue;
+    try {
+      if (FoldOne({line}, check, codec) == kExitDifference) status = kExitDifference;
+    } catch (const UsageError& e) {
+      throw UsageError("standard input, line " + std::to_string(number) + ": " + e.what());
+    }
+  }
+  if (std::cin.bad()) throw IoError("standard input", "cannot be read");
+  return status;
 }
 
 }  // namespace velkor::cli

@@ -83,7 +83,8 @@ int Main(int argc, char** argv, const velkor::StartState& start) {
       "Fold a dealt chain, or a chain line of a log, and print its chain line and fold line");
   fold->add_option("CARD", cards,
                    "The 36 cards, in UTF-8, one per argument or several in one; or a chain line "
-                   "as the logs hold it, such as \"<6\xD0\xBF\x37\xD0\xBF><8\xD0\xBF...>\"")
+                   "as the logs hold it, such as \"<6\xD0\xBF\x37\xD0\xBF><8\xD0\xBF...>\"; or "
+                   "- for one chain or chain line per line of standard input")
       ->required()
       ->type_name("");
   fold->add_flag("--check", check,
@@ -103,6 +104,9 @@ int Main(int argc, char** argv, const velkor::StartState& start) {
       "Print how many chains fit the task (exact, or a bound) and the time to deal them all");
   count->add_option("TASK", countTask, "The task, in UTF-8")->required()->type_name("");
   count->add_option("--defs", countDefs, DefsHelp())->type_name(Choices(velkor::DefsSetting()));
+  bool countJson = false;
+  count->add_flag("--json", countJson,
+                  "Print one JSON object: chains, exact, bound, seconds, chains_per_second");
 
   SearchOptions options;
   CLI::App* search = app.add_subcommand("search", "Search for chains that fold down to two cards");
@@ -142,7 +146,7 @@ int Main(int argc, char** argv, const velkor::StartState& start) {
   try {
     if (sub == fold) return RunFold(cards, check);
     if (sub == variants) return RunVariants(task);
-    if (sub == count) return RunCount(countTask, countDefs);
+    if (sub == count) return RunCount(countTask, countDefs, countJson);
     return RunSearch(options);
   } catch (const UsageError& e) {
     // A bad value of an option: its help is the place to look.

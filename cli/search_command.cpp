@@ -13,6 +13,8 @@
 #include "cli/card_input.h"
 #include "cli/commands.h"
 #include "cli/numbers.h"
+#include "cli/output.h"
+#include "cli/result_record.h"
 #include "cli/search_run.h"
 #include "cli/text_codec.h"
 #include "cli/usage_error.h"
@@ -182,6 +184,11 @@ int RunSearch(const SearchOptions& o) {
   plan.print = print == "all"    ? PrintMode::All
                : print == "none" ? PrintMode::None
                                  : PrintMode::Filtered;
+  const std::string format = OneOf("--format", o.format, {"text", "jsonl", "tsv"});
+  plan.format = format == "jsonl" ? OutputFormat::Jsonl
+                : format == "tsv" ? OutputFormat::Tsv
+                                  : OutputFormat::Text;
+  plan.summaryJson = OneOf("--summary-format", o.summaryFormat, {"text", "json"}) == "json";
   plan.threads = o.threads ? static_cast<int>(ReadCount("--threads", *o.threads, kMaxThreads))
                            : DefaultThreads();
   if (o.seed) plan.seed = ReadSeed("--seed", *o.seed);
@@ -221,6 +228,8 @@ int RunSearch(const SearchOptions& o) {
     throw UsageError(*refusal);
   // Last of the refusals: it may create the folder.
   if (o.logDir) plan.logDir = LogFolder(*o.logDir);
+  // The header, even when no result comes.
+  if (plan.format == OutputFormat::Tsv && plan.print != PrintMode::None) PrintOut(TsvHeader());
   return Run(plan);
 }
 

@@ -113,6 +113,15 @@ void AddSearchOptions(CLI::App& search, SearchOptions& o) {
                   "every result) or none")
       ->type_name("WHAT");
   search
+      .add_option("--format", o.format,
+                  "How standard output shows a result: text (its log lines, the default), jsonl "
+                  "(one JSON object a line) or tsv (a header, then a row of tab-separated fields)")
+      ->type_name("text|jsonl|tsv");
+  search
+      .add_option("--summary-format", o.summaryFormat,
+                  "The summary, the last line of standard error: text (the default) or json")
+      ->type_name("text|json");
+  search
       .add_option("--shuffle", o.shuffle,
                   "early (the default: dealt from the last position down, each deal given up at "
                   "its first card that can no longer be taken out), uniform (one Fisher-Yates "

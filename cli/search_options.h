@@ -30,6 +30,7 @@ struct SearchOptions {
   // Stop conditions.
   std::optional<std::string> steps, results, filtered, seconds;
   std::string print = "filtered";
+  std::string format = "text", summaryFormat = "text";
   std::optional<std::string> seed;
   std::string shuffle = "early";
   std::optional<std::string> threads;

@@ -103,6 +103,34 @@ std::string FullFigures(const RunFigures& t) {
   return text;
 }
 
+// The summary as one JSON object for scripts; a full run adds its chains.
+std::string FiguresJson(const RunFigures& t) {
+  const RateInterval share =
+      WilsonInterval(static_cast<std::uint64_t>(t.results), static_cast<std::uint64_t>(t.deals));
+  const std::int64_t dealt = t.full ? t.dealt : t.deals;
+  const long long rate =
+      t.seconds > 0 ? static_cast<long long>(static_cast<double>(dealt) / t.seconds + 0.5) : 0;
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "{\"deals\":%lld,\"results\":%lld,\"passed\":%lld,\"clearings\":%lld,"
+                "\"result_rate\":%.9g,\"result_rate_low\":%.9g,\"result_rate_high\":%.9g,"
+                "\"deals_per_second\":%lld,\"seconds\":%.3f",
+                static_cast<long long>(t.deals), static_cast<long long>(t.results),
+                static_cast<long long>(t.passed), static_cast<long long>(t.clearings), share.rate,
+                share.low, share.high, rate, t.seconds);
+  std::string json = text;
+  if (t.full) {
+    char approx[32];
+    std::snprintf(approx, sizeof approx, "%.17g", t.chains.approx);
+    const std::string chains =
+        t.chains.exact ? std::to_string(*t.chains.exact) : std::string(approx);
+    json += ",\"chains_dealt\":" + std::to_string(dealt) + ",\"chains\":" + chains +
+            ",\"chains_bound\":" + (t.chains.bound ? "true" : "false") +
+            ",\"complete\":" + (t.complete ? "true" : "false");
+  }
+  return json + "}";
+}
+
 // On a terminal a full run's figures also tell the time left at its pace so far.
 std::string TimeLeft(const RunFigures& t) {
   const std::int64_t dealt = t.dealt;
@@ -176,6 +204,7 @@ int Run(const RunPlan& plan) {
       plan.controls, plan.print,
       [&running] { return interrupted != 0 || (running && running->Stopping()); },
       showProgress && ::isatty(STDOUT_FILENO) == 1);
+  frontEnd.SetFormat(plan.format);
   // A full run deals the same chains again: in a folder of its own (one per part of a job
   // array) it starts the logs anew, so that a part run again after a failure holds each result
   // once. The working directory's logs are only ever appended to.
@@ -223,7 +252,7 @@ int Run(const RunPlan& plan) {
     PrintErr("velkor-cli: the last " + std::to_string(lostPassed) +
              " passed results counted below came after the log line that failed and are in no "
              "log\n");
-  PrintErr(Figures(end.figures, false) + "\n");
+  PrintErr((plan.summaryJson ? FiguresJson(end.figures) : Figures(end.figures, false)) + "\n");
   // A signal that came after the searchers ended (while the logs closed or the summary waited
   // for its reader) stops the process all the same.
   if (interrupted) stopSignal = interrupted;

@@ -17,6 +17,8 @@ struct RunPlan {
   Notation notation = Notation::Ru;
   Controls controls;
   PrintMode print = PrintMode::Filtered;
+  OutputFormat format = OutputFormat::Text;
+  bool summaryJson = false;
   int threads = 1;
   std::optional<std::uint64_t> seed;
   Shuffle shuffle = Shuffle::Early;

@@ -39,14 +39,25 @@ bool PowerTransit(const FrontEnd& frontEnd, const FoldTables& fold, const Notati
   return false;
 }
 
+namespace {
+
+bool CsiPasses(const FrontEnd& frontEnd, const FoldTables& fold) {
+  const std::optional<int> fewestYes = CsiMinimum(frontEnd.Text(Setting::ComboBox3));
+  return fewestYes && CountCsiYes(fold) >= *fewestYes;
+}
+
+}  // namespace
+
 bool PassesFilters(const FrontEnd& frontEnd, const FoldTables& fold, bool powerTransit) {
   if (fold.SegCount > ReadWholeNumber(frontEnd, Setting::ComboBox1)) return false;
   if (Efl(fold) < ReadWholeNumber(frontEnd, Setting::ComboBox4)) return false;
-  const std::string csi = frontEnd.Text(Setting::ComboBox3);
-  const int yes = CountCsiYes(fold);
-  const std::optional<int> fewestYes = CsiMinimum(csi);
-  const bool csiPasses = fewestYes && yes >= *fewestYes;
-  return csiPasses && powerTransit;
+  return CsiPasses(frontEnd, fold) && powerTransit;
+}
+
+FilterVerdicts VerdictsOf(const FrontEnd& frontEnd, const FoldTables& fold, bool powerTransit) {
+  return {fold.SegCount <= ReadWholeNumber(frontEnd, Setting::ComboBox1),
+          Efl(fold) >= ReadWholeNumber(frontEnd, Setting::ComboBox4), CsiPasses(frontEnd, fold),
+          powerTransit};
 }
 
 }  // namespace velkor

@@ -15,4 +15,11 @@ bool PowerTransit(const FrontEnd& frontEnd, const FoldTables& fold, const Notati
 // before it passed.
 bool PassesFilters(const FrontEnd& frontEnd, const FoldTables& fold, bool powerTransit);
 
+// Each test's own verdict, every setting read: for a front end that reports them one by one.
+struct FilterVerdicts {
+  bool lf = false, efl = false, csi = false, powerTransit = false;
+  bool All() const { return lf && efl && csi && powerTransit; }
+};
+FilterVerdicts VerdictsOf(const FrontEnd& frontEnd, const FoldTables& fold, bool powerTransit);
+
 }  // namespace velkor
