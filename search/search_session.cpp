@@ -352,7 +352,8 @@ std::int64_t SearchSession::Dropped(Log log) const {
 std::optional<std::string> CheckSearch(const std::string& task, Notation notation, bool full,
                                        std::optional<std::pair<int, int>> part, double mostChains) {
   const TaskAnalysis analysis = AnalyseTask(task);
-  CheckTask(analysis, TablesFor(notation), !full);
+  // The searchers draw a layout by its rank: none is listed, so that any number of them runs.
+  CheckTask(analysis, TablesFor(notation), false);
   if (!full) return std::nullopt;
   const FitPattern pattern(analysis, TablesFor(notation));
   const std::vector<Subtree> trees = PlannedTrees(pattern, part);

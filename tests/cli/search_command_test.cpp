@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "engine/engine.h"
@@ -297,6 +298,64 @@ TEST(SearchCommandTest, LogThatCannotBeWrittenEndsTheRunWithStatusOne) {
   // Every chain line that did reach its log is whole.
   for (const std::string& line : RawLogLines(dir.Path(), "vkrs_f.log"))
     EXPECT_EQ(testing::CardsOfChainLine(line).size(), 36u) << testing::Utf8(line);
+}
+
+}  // namespace
+}  // namespace velkor
+
+namespace velkor {
+namespace {
+
+// 15 fixed cards, each followed by a gap: C(35, 14) = 2,319,959,400 layouts, more than a
+// "variants" file may list.
+std::string ManyLayoutsTask() {
+  std::string task;
+  for (const char* card :
+       {"6s", "7s", "8s", "9s", "Xs", "Js", "Qs", "Ks", "As", "6d", "7d", "8d", "9d", "Xd", "Jd"})
+    task += std::string(card) + " ** ";
+  return task;
+}
+
+// The positions of the task's cards in a chain line: its layout.
+std::vector<std::size_t> LayoutOf(const std::string& chainLine, const std::string& task) {
+  const std::vector<CardCode> chain = testing::CardsOfChainLine(chainLine);
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i + 1 < task.size(); i += 6)
+    for (std::size_t p = 0; p < chain.size(); ++p)
+      if (chain[p][0] == task[i] && chain[p][1] == task[i + 1]) at.push_back(p);
+  return at;
+}
+
+// The search draws a layout by its rank: "RV: One" keeps one for the run, "RV: Many" draws one a
+// step, for a task of any size; only "variants", which lists them, keeps the limit.
+TEST(SearchCommandTest, TaskOfMoreLayoutsThanAListHoldsRunsInBothRvModes) {
+  testing::ScratchWorkDir dir;
+  testing::Cli cli;
+  const std::string task = ManyLayoutsTask();
+  for (const char* rv : {"One", "Many"}) {
+    SCOPED_TRACE(rv);
+    const testing::CliRun r = cli.Run({"search", task, "--rv", rv, "--seed", "4", "--threads", "1",
+                                       "--steps", "12", "--print", "all", "--no-filtered"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::set<std::vector<std::size_t>> layouts;
+    const std::vector<std::string> out = Lines(r.out);
+    ASSERT_EQ(out.size(), 24u);
+    for (std::size_t k = 0; k < out.size(); k += 2) {
+      EXPECT_TRUE(testing::FitsTask(testing::CardsOfChainLine(out[k]), task)) << out[k];
+      const std::vector<std::size_t> layout = LayoutOf(out[k], task);
+      EXPECT_EQ(layout.size(), 15u) << out[k];
+      layouts.insert(layout);
+    }
+    if (std::string(rv) == "One")
+      EXPECT_EQ(layouts.size(), 1u);
+    else
+      EXPECT_GT(layouts.size(), 6u) << "a layout drawn again and again";
+  }
+  const testing::CliRun variants = cli.Run({"variants", task});
+  EXPECT_EQ(variants.status, 2);
+  EXPECT_NE(variants.err.find("2319959400 block layouts; at most 2147483647 can be listed"),
+            std::string::npos)
+      << variants.err;
 }
 
 }  // namespace
