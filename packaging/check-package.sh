@@ -71,6 +71,7 @@ if [[ $window == yes ]]; then
     ./usr/share/doc/velkor/guide/guide.html
     ./usr/share/man/man1/velkor.1.gz
     ./usr/share/applications/$desktop_id.desktop
+    ./usr/share/mime/packages/$desktop_id.xml
     ./usr/share/metainfo/io.github.velkor.calculator.metainfo.xml
     ./usr/share/icons/hicolor/scalable/apps/velkor.svg
   )
@@ -141,6 +142,28 @@ if [[ $window == yes ]]; then
   # The window names itself by the same id (setDesktopFileName), so docks match it to the entry.
   LC_ALL=C grep -qaF "$desktop_id" "$usr/bin/velkor" && pass "the window carries the desktop id $desktop_id" \
     || fail "usr/bin/velkor does not carry the desktop id $desktop_id"
+  # Task files: the entry takes a file (%f) and names their type, which the package defines.
+  [[ $(entry Exec) == *' %f' ]] && pass "desktop entry passes the file it opens (%f)" \
+    || fail "desktop entry Exec '$(entry Exec)' does not end with %f"
+  mime_xml=$usr/share/mime/packages/$desktop_id.xml
+  mime_type=$(entry MimeType)
+  mime_type=${mime_type%;}
+  defined=$(python3 -c 'import sys, xml.etree.ElementTree as E
+ns = "{http://www.freedesktop.org/standards/shared-mime-info}"
+for t in E.parse(sys.argv[1]).getroot().findall(ns + "mime-type"):
+    print(t.get("type"), " ".join(g.get("pattern") for g in t.findall(ns + "glob")))' "$mime_xml" 2>&1)
+  [[ $defined == "$mime_type *.vkt" ]] && pass "MIME type $mime_type for *.vkt, as the entry names it" \
+    || fail "MimeType '$mime_type' of the entry against the package's MIME file: $defined"
+  # A scratch database in a data folder of its own, where any complaint is about the file.
+  mime_db=$root/data/mime
+  mkdir -p "$mime_db/packages"
+  cp "$mime_xml" "$mime_db/packages/"
+  if XDG_DATA_HOME=$root/data update-mime-database "$mime_db" 2>"$root/mime.err" && grep -qx "$mime_type:\*.vkt" "$mime_db/globs" \
+     && [[ ! -s $root/mime.err ]]; then
+    pass "update-mime-database takes the MIME file"
+  else
+    fail "update-mime-database: $(cat "$root/mime.err")"
+  fi
   tryexec=$(sed -n 's/^TryExec=//p' "$desktop")
   [[ -n $tryexec && -x $usr/bin/$tryexec ]] && pass "desktop entry starts $tryexec, which is in the package" \
     || fail "TryExec '$tryexec' is not in usr/bin"

@@ -25,9 +25,10 @@ fuzz=(
 package=(
   dpkg-dev file
 )
-# make install-check, on top of package; python3 reads the metainfo's values.
+# make install-check, on top of package; python3 reads the metainfo's values, shared-mime-info
+# builds a scratch database from the task files' MIME type.
 check=(
-  lintian appstream desktop-file-utils python3
+  lintian appstream desktop-file-utils python3 shared-mime-info
 )
 # make format and make format-check.
 format=(

@@ -13,7 +13,8 @@ xvfb=$!
 trap 'kill "${velkor:-}" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 export DISPLAY=$display
 sleep 1
-(cd "$work" && exec "$bin" --seed 2026) >/dev/null 2>&1 &
+# A settings folder of its own: a size kept from the user's runs would move the clicks.
+(cd "$work" && export XDG_CONFIG_HOME="$work" && exec "$bin" --seed 2026) >/dev/null 2>&1 &
 velkor=$!
 main=$(xdotool search --sync --onlyvisible --name "^Velkor calculator" | head -1)
 sleep 1

@@ -13,7 +13,9 @@ constexpr int kUsageError = 2;
 std::string Usage() {
   return std::string(
       "The Velkor calculator's window.\n"
-      "Usage: velkor [OPTIONS]\n\n"
+      "Usage: velkor [OPTIONS] [FILE.vkt]\n\n"
+      "Positionals:\n"
+      "  FILE.vkt                    A task file to open, as Open would\n\n"
       "Options:\n"
       "  -h,--help                   Print this help message and exit\n"
       "  --version                   Display program version information and exit\n"
@@ -57,8 +59,20 @@ bool QtOption(std::string_view arg, bool& takesValue) {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine c;
+  bool options = true;  // until "--"
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
+    if (!options || arg.empty() || arg.front() != '-') {
+      if (c.options.taskFile)
+        return Fail("one task file at a time, not \"" + *c.options.taskFile + "\" and \"" +
+                    std::string(arg) + "\"");
+      c.options.taskFile = std::string(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options = false;
+      continue;
+    }
     if (arg == "-h" || arg == "--help") {
       c.exitStatus = 0;
       c.output = Usage();

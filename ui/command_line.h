@@ -11,6 +11,8 @@ namespace velkor {
 // What the window starts with. A new option is a field here and a case in ParseCommandLine.
 struct WindowOptions {
   std::optional<std::uint64_t> seed;  // none: seeded from the clock
+  std::optional<std::string>
+      taskFile;  // opened once the window is up, as the command line named it
 };
 
 struct CommandLine {

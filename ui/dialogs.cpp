@@ -2,7 +2,9 @@
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -21,7 +23,10 @@ QString AskFileName(QWidget* parent, QFileDialog::AcceptMode mode, const QString
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setNameFilters({QStringLiteral("Task files (*.vkt)"), QStringLiteral("All files (*)")});
   dialog.setDefaultSuffix(defaultSuffix);
-  dialog.selectFile(fileName);
+  // A name with a folder ("/home/u/tasks/*.vkt") starts the dialog in that folder.
+  const QFileInfo name(fileName);
+  if (fileName.contains(QLatin1Char('/')) && name.dir().exists()) dialog.setDirectory(name.dir());
+  dialog.selectFile(name.fileName());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
 }

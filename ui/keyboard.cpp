@@ -86,7 +86,7 @@ void TForm1::createKeyboard() {
                 "last card; select codes with the mouse to delete them"));
   tip(Button1, QStringLiteral("Delete the selected codes from the task"));
   tip(Button4, QStringLiteral("Save the task to a file (Ctrl+S)"));
-  tip(Button3, QStringLiteral("Open a task file (Ctrl+O)"));
+  tip(Button3, tr("Open a task file (Ctrl+O); right-click for the recent tasks"));
   tip(Button2, QStringLiteral("Run one search step (F5)"));
   tip(Button5, QStringLiteral("Search step after step until Stop (F9; Esc stops)"));
   tip(Button7, QStringLiteral("Empty the task"));

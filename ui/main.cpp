@@ -1,5 +1,7 @@
-// velkor [--seed S]: the calculator's window.
+// velkor [--seed S] [FILE.vkt]: the calculator's window.
 #include <QApplication>
+#include <QFile>
+#include <QSettings>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -32,8 +34,13 @@ int main(int argc, char* argv[]) {
   }
 
   velkor::QtDialogs dialogs;
+  QSettings settings(QStringLiteral("velkor"), QStringLiteral("velkor"));  // ~/.config/velkor/
   velkor::TForm1 form1(dialogs, command.options.seed);
   velkor::CloseOnSignal closer(&form1);
+  form1.Remember(&settings);
   form1.show();
+  // A missing or unreadable file leaves the window empty, with the message saying why.
+  if (command.options.taskFile)
+    form1.OpenTaskFile(QFile::decodeName(command.options.taskFile->c_str()));
   return QApplication::exec();
 }

@@ -39,6 +39,7 @@ TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* par
   ConnectHandlers();
   createKeyboard();
   createTaskInput();
+  createMemory();
   setWindowIcon(ProgramIcon());
   Form2 = new TForm2(this);
   Form3 = new TForm3(this);
@@ -132,6 +133,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QTimer::singleShot(0, this, &QWidget::close);
     return;
   }
+  KeepPlace();
   FormClose();
   event->accept();
 }

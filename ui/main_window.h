@@ -24,6 +24,8 @@ class QFrame;
 class QGroupBox;
 class QKeySequence;
 class QLabel;
+class QMenu;
+class QSettings;
 class QShortcut;
 class QMargins;
 class QPushButton;
@@ -74,9 +76,16 @@ class TForm1 : public QWidget {
   bool FitsAt(double f);
   // "Open" without its dialog: the task file's task replayed, or a message saying why not.
   void OpenTaskFile(const QString& fileName);
+  // Where the window keeps its place, size and splitters, the task files' folder and the recent
+  // tasks from one run to the next; brought back at once, kept at every change and on closing.
+  // Without a store (as at first) they last for this run only.
+  void Remember(QSettings* store);
+  static constexpr int kRecentCount = 5;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private Q_SLOTS:
   // A slot, so that a test reaches its own guard, which no click can while Run is disabled.
@@ -132,6 +141,14 @@ class TForm1 : public QWidget {
   // Reads and replays a task file; a name that nothing has is an error or, where the user chose
   // it in the dialog, nothing.
   void OpenTask(const QString& name, bool missingIsError);
+  // What is kept between runs (window_memory.cpp).
+  void createMemory();
+  void KeepPlace();
+  QString TaskDialogName() const;
+  // A task file opened or saved: its folder is where the dialogs start, and it heads the recent.
+  void TaskFileUsed(const QString& fileName);
+  void ForgetRecent(const QString& fileName);
+  QMenu* RecentMenu();
   QString LeftOutMessage(const QString& source, const std::vector<std::string>& left) const;
 
   QFrame* Panel1 = nullptr;
@@ -240,6 +257,9 @@ class TForm1 : public QWidget {
   QAction* undoAction_ = nullptr;
   QAction* redoAction_ = nullptr;
   QString typed_;  // the first character of a code being typed
+  QSettings* store_ = nullptr;
+  QString taskFolder_;  // of the task file used last
+  QStringList recent_;  // absolute names, newest first
   Dialogs& dialogs_;
   std::optional<std::uint64_t> seed_;
   std::array<QPushButton*, kPaletteCapacity + 1> Palette_{};  // 1-based

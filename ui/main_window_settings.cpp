@@ -17,7 +17,6 @@
 namespace velkor {
 namespace {
 
-const QString kTaskFileName = QStringLiteral("*.vkt");
 const QString kTaskFileSuffix = QStringLiteral("vkt");
 
 // Kinds and notation names are compared exactly, so read them without loss.
@@ -57,10 +56,11 @@ void TForm1::Button4Click() {
   Button3->setEnabled(false);
   Button4->setEnabled(false);
   QString failure;
-  const QString name = dialogs_.SaveFileName(this, kTaskFileName, kTaskFileSuffix);
+  const QString name = dialogs_.SaveFileName(this, TaskDialogName(), kTaskFileSuffix);
   if (!name.isEmpty()) {
     try {
       WriteTaskFile(name, editor_.Task());
+      TaskFileUsed(name);
     } catch (const std::exception& e) {
       failure = ErrorMessage(e);
     }
@@ -73,7 +73,7 @@ void TForm1::Button4Click() {
 void TForm1::Button3Click() {
   Button3->setEnabled(false);
   Button4->setEnabled(false);
-  const QString name = dialogs_.OpenFileName(this, kTaskFileName, kTaskFileSuffix);
+  const QString name = dialogs_.OpenFileName(this, TaskDialogName(), kTaskFileSuffix);
   Button3->setEnabled(true);
   Button4->setEnabled(true);
   if (!name.isEmpty()) OpenTask(name, false);
@@ -96,6 +96,7 @@ void TForm1::OpenTask(const QString& name, bool missingIsError) {
   if (!firstLine && failure.isNull() && missingIsError)
     failure = TaskFileError(name, tr("does not exist")).Message();
   if (firstLine) {
+    TaskFileUsed(name);
     const TaskLine line = ParseTaskLine(*firstLine);
     std::vector<std::string> left;
     RecordEdit([&] { left = ReplayTask(line); });
