@@ -170,7 +170,8 @@ class SearchSession {
 
 // The checks of `velkor-cli search` before any file is touched: the layouts' refusals but for
 // their number (its searchers list none), then, for a full search, the refusal past
-// `mostChains` at the rate of a trial of real steps. Throws TaskRefused, or returns the refusal's words (UTF-8).
+// `mostChains` at the rate of a trial of real steps. Throws TaskRefused, or returns the refusal's
+// words (UTF-8).
 std::optional<std::string> CheckSearch(const std::string& task, Notation notation, bool full,
                                        std::optional<std::pair<int, int>> part, double mostChains);
 
