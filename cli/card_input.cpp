@@ -69,7 +69,7 @@ DealtChain ReadChain(const std::vector<std::string>& args, Codec& codec) {
       const Card c = TablesFor(*n).DeckIndex(code);
       if (seen[c]) throw UsageError(what + " is there twice");
       seen[c] = true;
-      dealt.chain[++count] = c;
+      dealt.cards[static_cast<std::size_t>(count++)] = c;
     }
   }
   if (count < kDeckSize)

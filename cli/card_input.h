@@ -1,6 +1,7 @@
 #pragma once
 // Cards, tasks and power-transit values typed at the command line, checked and turned into the
 // engine's Windows-1251 codes.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,7 +9,6 @@
 #include <vector>
 
 #include "cli/text_codec.h"
-#include "engine/chain.h"
 #include "engine/notation.h"
 
 namespace velkor::cli {
@@ -17,7 +17,7 @@ namespace velkor::cli {
 // argument separated by blanks. Throws UsageError naming the first bad argument.
 struct DealtChain {
   Notation notation = Notation::Ru;
-  CardChain chain;
+  std::array<Card, kDeckSize> cards{};  // position 1 first
 };
 DealtChain ReadChain(const std::vector<std::string>& args, Codec& codec);
 

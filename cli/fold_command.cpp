@@ -30,18 +30,13 @@ int FoldOne(const std::vector<std::string>& cards, bool check, Codec& codec) {
         "such as \"<6\xD0\xBF\x37\xD0\xBF><8\xD0\xBF...>\"");
   const DealtChain dealt = logged ? logged->dealt : ReadChain(cards, codec);
   const std::int64_t n = logged ? logged->number : 1;
-  CardChain after = dealt.chain;
-  FoldTables fold;
-  FoldChain(after, dealt.chain, fold);
-  const NotationTables& tables = TablesFor(dealt.notation);
-  PrintOut(codec.ToUtf8(ChainLine(n, dealt.chain, fold, tables) + "\n" +
-                        FoldLine(n, after, fold, tables) + "\n"));
+  const FoldedChain folded = FoldCards(n, dealt.cards, TablesFor(dealt.notation));
+  PrintOut(codec.ToUtf8(folded.chainLine + "\n" + folded.foldLine + "\n"));
   if (!check) return kExitOk;
 
-  const std::vector<int> folded(fold.SegLen.begin() + 1, fold.SegLen.begin() + 1 + fold.SegCount);
-  if (folded == logged->segments) return kExitOk;
+  if (folded.segments == logged->segments) return kExitOk;
   PrintErr("velkor-cli: the chain line's segments " + Lengths(logged->segments) +
-           " differ from the fold's segments " + Lengths(folded) + "\n");
+           " differ from the fold's segments " + Lengths(folded.segments) + "\n");
   return kExitDifference;
 }
 

@@ -82,4 +82,15 @@ std::string FoldText(const CardChain& after, const FoldTables& fold, const Notat
   return line;
 }
 
+FoldedChain FoldCards(std::int64_t n, const std::array<Card, kDeckSize>& cards,
+                      const NotationTables& tables) {
+  CardChain before;
+  for (int p = 1; p <= kDeckSize; ++p) before[p] = cards[static_cast<std::size_t>(p - 1)];
+  CardChain after = before;
+  FoldTables fold;
+  FoldChain(after, before, fold);
+  return {ChainLine(n, before, fold, tables), FoldLine(n, after, fold, tables),
+          std::vector<int>(fold.SegLen.begin() + 1, fold.SegLen.begin() + 1 + fold.SegCount)};
+}
+
 }  // namespace velkor

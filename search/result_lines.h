@@ -1,9 +1,11 @@
 #pragma once
 // The two text lines of a result: the chain as dealt with its segments in angle brackets, and the
 // cards left with the fold statistics. Card characters are those of the given notation.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/chain.h"
 #include "engine/notation.h"
@@ -33,5 +35,14 @@ std::string ChainText(const CardChain& before, const FoldTables& fold,
                       const NotationTables& tables);
 std::string FoldText(const CardChain& after, const FoldTables& fold, const NotationTables& tables);
 std::string Numbered(std::int64_t n, std::string_view text);
+
+// A chain of 36 cards (position 1 first) folded as a result is: its two lines and the length of
+// each of its segments.
+struct FoldedChain {
+  std::string chainLine, foldLine;
+  std::vector<int> segments;
+};
+FoldedChain FoldCards(std::int64_t n, const std::array<Card, kDeckSize>& cards,
+                      const NotationTables& tables);
 
 }  // namespace velkor
