@@ -6,9 +6,7 @@
 #include <utility>
 
 #include "cli/output.h"
-#include "engine/chain.h"
 #include "search/filters.h"
-#include "search/result_lines.h"
 
 namespace velkor::cli {
 
@@ -67,7 +65,7 @@ ResultRecord CliFrontEnd::RecordOf(const std::string& chainLine, const std::stri
   std::size_t i = 0;
   for (; i < chainLine.size() && chainLine[i] >= '0' && chainLine[i] <= '9'; ++i)
     r.number = r.number * 10 + (chainLine[i] - '0');
-  CardChain dealt;
+  std::array<Card, kDeckSize> dealt{};
   const NotationTables* tables = nullptr;
   int position = 0;
   for (; i < chainLine.size(); ++i) {
@@ -79,20 +77,18 @@ ResultRecord CliFrontEnd::RecordOf(const std::string& chainLine, const std::stri
       const CardCode code{ch, chainLine[i + 1]};
       for (Notation n : {Notation::Ru, Notation::En})
         if (!tables && TablesFor(n).DeckIndex(code) != kNoCard) tables = &TablesFor(n);
-      dealt[++position] = tables ? tables->DeckIndex(code) : kNoCard;
+      dealt[static_cast<std::size_t>(position++)] = tables ? tables->DeckIndex(code) : kNoCard;
       r.chain.push_back(codec_.ToUtf8(chainLine.substr(i, 2)));
       if (!r.segments.empty()) ++r.segments.back();
       ++i;
     }
   }
   if (!tables || position != kDeckSize) return r;  // not a line of a result: no verdicts
-  CardChain after = dealt;
-  FoldTables fold;
-  FoldChain(after, dealt, fold);
-  r.f = fold.SegCount;
-  r.efl = Efl(fold);
-  r.csi.assign(fold.CsiFlags.begin(), fold.CsiFlags.end());
-  r.verdicts = VerdictsOf(*this, fold, PowerTransit(*this, fold, *tables));
+  const FoldedResult folded = FoldResult(*this, dealt, *tables);
+  r.f = folded.f;
+  r.efl = folded.efl;
+  r.csi.assign(folded.csi.begin(), folded.csi.end());
+  r.verdicts = folded.verdicts;
   return r;
 }
 

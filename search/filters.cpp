@@ -60,4 +60,15 @@ FilterVerdicts VerdictsOf(const FrontEnd& frontEnd, const FoldTables& fold, bool
           powerTransit};
 }
 
+FoldedResult FoldResult(const FrontEnd& frontEnd, const std::array<Card, kDeckSize>& dealt,
+                        const NotationTables& tables) {
+  CardChain before;
+  for (int p = 1; p <= kDeckSize; ++p) before[p] = dealt[static_cast<std::size_t>(p - 1)];
+  CardChain after = before;
+  FoldTables fold;
+  FoldChain(after, before, fold);
+  return {fold.SegCount, Efl(fold), fold.CsiFlags,
+          VerdictsOf(frontEnd, fold, PowerTransit(frontEnd, fold, tables))};
+}
+
 }  // namespace velkor

@@ -1,5 +1,7 @@
 #pragma once
 // The tests a result must pass to be filtered in, reading their settings from the front end.
+#include <array>
+
 #include "engine/chain.h"
 #include "engine/notation.h"
 #include "search/front_end.h"
@@ -21,5 +23,15 @@ struct FilterVerdicts {
   bool All() const { return lf && efl && csi && powerTransit; }
 };
 FilterVerdicts VerdictsOf(const FrontEnd& frontEnd, const FoldTables& fold, bool powerTransit);
+
+// A result folded again from its chain as dealt (position 1 first): its F, EFL and CSI flags, and
+// each test's verdict with the front end's settings.
+struct FoldedResult {
+  int f = 0, efl = 0;
+  std::array<char, 3> csi{};
+  FilterVerdicts verdicts;
+};
+FoldedResult FoldResult(const FrontEnd& frontEnd, const std::array<Card, kDeckSize>& dealt,
+                        const NotationTables& tables);
 
 }  // namespace velkor
