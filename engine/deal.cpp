@@ -63,22 +63,43 @@ std::uint64_t RankMask(int r) {
   return m;
 }
 
-// The task's card at each position (kNoCard where the deal draws one), and the cards left to
-// draw. False when the task cannot be served.
+// The cards still to deal, in any order (the draws are uniform): a card is taken out by moving
+// the last one into its place.
+struct Undealt {
+  static constexpr std::array<Card, kDeckSize> kDeck = [] {
+    std::array<Card, kDeckSize> d{};
+    for (int c = 0; c < kDeckSize; ++c) d[static_cast<std::size_t>(c)] = static_cast<Card>(c);
+    return d;
+  }();
+  std::array<Card, kDeckSize> cards = kDeck;
+  std::array<std::uint8_t, kDeckSize> where = kDeck;  // index of each card in `cards`
+  int n = kDeckSize;
+  std::uint64_t mask = kAllCards;
+
+  void Take(Card c) {
+    const std::uint8_t j = where[c];
+    const Card last = cards[static_cast<std::size_t>(--n)];
+    cards[j] = last;
+    where[last] = j;
+    mask &= ~(1ull << c);
+  }
+};
+
+// The task's card at each position (kNoCard where the deal draws one), taken from the undealt
+// cards. False when the task cannot be served.
 bool TaskCardsAt(std::span<const TaskCard> rows, const NotationTables& tables, Random& random,
-                 std::array<Card, kDeckSize + 1>& at, std::uint64_t& pool) {
+                 std::array<Card, kDeckSize + 1>& at, Undealt& undealt) {
   at.fill(kNoCard);
-  pool = kAllCards;
   auto take = [&](int target, Card c) {
     if (target < 0 || target >= kDeckSize || at[target + 1] != kNoCard) return false;
     at[target + 1] = c;
-    pool &= ~(1ull << c);
+    undealt.Take(c);
     return true;
   };
   for (const TaskCard& row : rows) {
     if (IsWild(row.code[0]) || IsWild(row.code[1])) continue;
     const Card c = tables.DeckIndex(row.code);
-    if (c == kNoCard || !((pool >> c) & 1) || !take(row.target, c)) return false;
+    if (c == kNoCard || !((undealt.mask >> c) & 1) || !take(row.target, c)) return false;
   }
   for (const TaskCard& row : rows) {
     const bool w0 = IsWild(row.code[0]), w1 = IsWild(row.code[1]);
@@ -86,7 +107,7 @@ bool TaskCardsAt(std::span<const TaskCard> rows, const NotationTables& tables, R
     const int r = w1 ? tables.RankIndex(row.code[0]) : -1;
     const int s = w0 ? tables.SuitIndex(row.code[1]) : -1;
     if (r < 0 && s < 0) return false;
-    std::uint64_t candidates = pool & (r >= 0 ? RankMask(r) : 0x1FFull << (s * kRankCount));
+    std::uint64_t candidates = undealt.mask & (r >= 0 ? RankMask(r) : 0x1FFull << (s * kRankCount));
     const int m = std::popcount(candidates);
     if (m == 0) return false;
     // Which of the candidates does not matter for the distribution: the draw is uniform.
@@ -100,12 +121,10 @@ bool TaskCardsAt(std::span<const TaskCard> rows, const NotationTables& tables, R
 // From position 36 down: a task card where the task puts one, else a uniform draw among the
 // cards left; each position p <= 34 is tested as soon as it is dealt, against p + 2..36.
 template <bool kTask>
-bool DealDown(CardChain& chain, const std::array<Card, kDeckSize + 1>& at, std::uint64_t pool,
+bool DealDown(CardChain& chain, const std::array<Card, kDeckSize + 1>& at, Undealt& undealt,
               Random& random) {
-  std::array<Card, kDeckSize> cards;
-  int n = 0;
-  for (; pool; pool &= pool - 1)
-    cards[static_cast<std::size_t>(n++)] = static_cast<Card>(std::countr_zero(pool));
+  Card* cards = undealt.cards.data();
+  int n = undealt.n;
   Random rng = random;  // in registers: stores of card bytes could alias it
   Card* pos = chain.Data();
   std::uint64_t right = 0;  // the cards at p + 2..36
@@ -115,7 +134,7 @@ bool DealDown(CardChain& chain, const std::array<Card, kDeckSize + 1>& at, std::
     if (c == kNoCard) {
       const auto j = rng.Draw(static_cast<std::uint32_t>(n));
       c = cards[j];
-      cards[j] = cards[static_cast<std::size_t>(--n)];
+      cards[j] = cards[--n];
     }
     pos[p] = c;
     if (p <= kDeckSize - 2) {
@@ -154,10 +173,10 @@ void ShuffleUniform(CardChain& chain, Random& random) {
 bool DealFromLast(CardChain& chain, std::span<const TaskCard> rows, const NotationTables& tables,
                   Random& random) {
   std::array<Card, kDeckSize + 1> at;
-  std::uint64_t pool = kAllCards;
-  if (rows.empty()) return DealDown<false>(chain, at, pool, random);
-  if (!TaskCardsAt(rows, tables, random, at, pool)) return false;
-  return DealDown<true>(chain, at, pool, random);
+  Undealt undealt;
+  if (rows.empty()) return DealDown<false>(chain, at, undealt, random);
+  if (!TaskCardsAt(rows, tables, random, at, undealt)) return false;
+  return DealDown<true>(chain, at, undealt, random);
 }
 
 int PlacedFlag(const PlacedFlags& flags, const NotationTables& tables, CardCode code) {

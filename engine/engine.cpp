@@ -11,15 +11,14 @@ Engine::Engine(std::uint64_t seed, UnlistedLayouts unlisted)
     : tables_(&TablesFor(Notation::Ru)), layouts_(unlisted), random_(seed) {}
 
 bool Engine::Deal() {
+  folded_ = false;
   if (shuffle_ == Shuffle::Early) {
-    stopped_ = !DealFromLast(chain_, layouts_.TaskCards(), *tables_, random_);
-    if (stopped_) return true;
+    if (!DealFromLast(chain_, layouts_.TaskCards(), *tables_, random_)) return true;
     chainBefore_ = chain_;
     FoldChain();
     chainAfter_ = chain_;
     return true;
   }
-  stopped_ = false;
   InitChain();
   if (shuffle_ == Shuffle::Uniform) {
     velkor::ShuffleUniform(chain_, random_);

@@ -45,19 +45,24 @@ class alignas(64) Engine {
     chainBefore_ = dealt;
     fold.CopyOut(chainAfter_, fold_);
     chain_ = chainAfter_;
+    folded_ = true;
   }
 
   void InitChain() {
-    stopped_ = false;
+    folded_ = false;
     velkor::InitChain(chain_);
   }
   void ShuffleChain() { velkor::ShuffleChain(chain_, random_); }
   bool PlaceTaskCards() {
     return velkor::PlaceTaskCards(chain_, layouts_.TaskCards(), *tables_, random_, placed_);
   }
-  void FoldChain() { velkor::FoldChain(chain_, chainBefore_, fold_); }
-  // 36 for a deal that stopped early: it holds only a part of a chain.
-  int RemainingCards() const { return stopped_ ? kDeckSize : velkor::RemainingCards(chain_); }
+  void FoldChain() {
+    velkor::FoldChain(chain_, chainBefore_, fold_);
+    folded_ = true;
+  }
+  // 36 for a chain not folded since InitChain (and for a deal that stopped early, which holds
+  // only a part of a chain), without looking at it.
+  int RemainingCards() const { return folded_ ? velkor::RemainingCards(chain_) : kDeckSize; }
 
   void BuildVariants(std::string_view task, Progress& progress) {
     layouts_.BuildVariants(task, *tables_, progress, random_);
@@ -82,7 +87,7 @@ class alignas(64) Engine {
   Layouts layouts_;
   Random random_;
   Shuffle shuffle_ = Shuffle::Swaps;
-  bool stopped_ = false;
+  bool folded_ = false;
 };
 
 }  // namespace velkor
