@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "cli/failure.h"
 #include "cli/output.h"
 #include "cli/search_options.h"
+#include "cli/task_source.h"
 #include "cli/text_codec.h"
 #include "cli/usage_error.h"
 #include "engine/process_start.h"
@@ -70,6 +72,23 @@ void CheckLeftOver(const CLI::App& sub) {
       throw UsageError("option " + opt->get_name() + " is given more than once" + SeeHelp(&sub));
 }
 
+constexpr const char* kTaskFileHelp =
+    "Read the task from the first line of FILE, as the window opens a task file (.vkt)";
+
+// The task of variants, count or search: the operand, standard input ("-") or --task-file.
+std::string TaskOf(const CLI::App& sub, const std::string& operand,
+                   const std::optional<std::string>& file, const std::string& defs) {
+  const bool given = sub.count("TASK") > 0;
+  if (given && file)
+    throw UsageError("the task is given twice, as TASK and by --task-file" + SeeHelp(&sub));
+  if (!given && !file) throw UsageError("TASK is required" + SeeHelp(&sub));
+  const velkor::Notation notation =
+      velkor::cli::SameIgnoringCase(defs, "En") ? velkor::Notation::En : velkor::Notation::Ru;
+  if (file) return velkor::cli::TaskFromFile(*file, notation);
+  if (operand == "-") return velkor::cli::TaskFromFile("-", notation);
+  return operand;
+}
+
 int Main(int argc, char** argv, const velkor::StartState& start) {
   using namespace velkor::cli;
   CLI::App app("Folds, lays out and searches 36-card patience chains.", "velkor-cli");
@@ -92,17 +111,24 @@ int Main(int argc, char** argv, const velkor::StartState& start) {
                  "they differ");
 
   std::string task;
+  std::optional<std::string> variantsFile;
   CLI::App* variants =
       app.add_subcommand("variants", "Write every block layout of the task to \"variants\"");
-  variants->add_option("TASK", task, "The task, in UTF-8, such as \"\xD0\xA2\xD0\xB1 ** 7? ** \"")
-      ->required()
+  variants
+      ->add_option("TASK", task,
+                   "The task, in UTF-8, such as \"\xD0\xA2\xD0\xB1 ** 7? ** \"; - reads it from "
+                   "standard input as a task file")
       ->type_name("");
+  variants->add_option("--task-file", variantsFile, kTaskFileHelp)->type_name("FILE");
 
   std::string countTask, countDefs = velkor::DefsSetting().initial;
   CLI::App* count = app.add_subcommand(
       "count",
       "Print how many chains fit the task (exact, or a bound) and the time to deal them all");
-  count->add_option("TASK", countTask, "The task, in UTF-8")->required()->type_name("");
+  std::optional<std::string> countFile;
+  count->add_option("TASK", countTask, "The task, in UTF-8; - reads it from standard input")
+      ->type_name("");
+  count->add_option("--task-file", countFile, kTaskFileHelp)->type_name("FILE");
   count->add_option("--defs", countDefs, DefsHelp())->type_name(Choices(velkor::DefsSetting()));
   bool countJson = false;
   count->add_flag("--json", countJson,
@@ -145,8 +171,10 @@ int Main(int argc, char** argv, const velkor::StartState& start) {
   CheckLeftOver(*sub);
   try {
     if (sub == fold) return RunFold(cards, check);
-    if (sub == variants) return RunVariants(task);
-    if (sub == count) return RunCount(countTask, countDefs, countJson);
+    if (sub == variants) return RunVariants(TaskOf(*sub, task, variantsFile, "Ru"));
+    if (sub == count)
+      return RunCount(TaskOf(*sub, countTask, countFile, countDefs), countDefs, countJson);
+    options.task = TaskOf(*sub, options.task, options.taskFile, options.defs.value_or("Ru"));
     return RunSearch(options);
   } catch (const UsageError& e) {
     // A bad value of an option: its help is the place to look.

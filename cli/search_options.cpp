@@ -73,9 +73,14 @@ std::string DefsHelp() {
 void AddSearchOptions(CLI::App& search, SearchOptions& o) {
   search
       .add_option("TASK", o.task,
-                  "The task, in UTF-8: slots of a code and a space, such as \"** \"")
-      ->required()
+                  "The task, in UTF-8: slots of a code and a space, such as \"** \"; - reads it "
+                  "from standard input as a task file")
       ->type_name("");
+  search
+      .add_option("--task-file", o.taskFile,
+                  "Read the task from the first line of FILE, as the window opens a task file "
+                  "(.vkt)")
+      ->type_name("FILE");
   search.add_option("--lf", o.lf, Help(Setting::ComboBox1, "most fold segments of a result"))
       ->type_name("N");
   search.add_option("--efl", o.efl, Help(Setting::ComboBox4, "fewest folds of its best segment"))

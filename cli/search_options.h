@@ -15,6 +15,7 @@ namespace velkor::cli {
 
 struct SearchOptions {
   std::string task;
+  std::optional<std::string> taskFile;
   // Settings, defaults as the controls' initial texts.
   std::string lf = InfoOf(Setting::ComboBox1).initial;
   std::string efl = InfoOf(Setting::ComboBox4).initial;

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include "editing/task_line.h"
+#include "editing/task_replay.h"
 #include "editing/translate.h"
 #include "ui/codec.h"
 #include "ui/controls.h"
@@ -167,16 +168,14 @@ std::vector<std::string> TForm1::ReplayTask(const TaskLine& line) {
     }
     ComboBox9Change();
   }
-  editor_.ClearTask();
   // Laying out the whole text at every code would make a long task take minutes.
   holdEdit1_ = true;
-  for (const CardCode code : line.codes)
-    if (const int index = editor_.FindButton(code); index != 0) editor_.AddTaskCard(index);
+  std::vector<std::string> left = ReplayTaskLine(editor_, line);
   holdEdit1_ = false;
   Edit1->setText(FromCp1251(editor_.Task()));
   session_.TaskChanged();
   MirrorPalette();
-  return LeftOut(line, session_.Tables());
+  return left;
 }
 
 void TForm1::TypeIntoTask(const QString& text) {
