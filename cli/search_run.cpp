@@ -247,11 +247,11 @@ int Run(const RunPlan& plan) {
   if (const std::int64_t lost = session.Dropped(Log::RsAll); lost > 0)
     PrintErr("velkor-cli: the last " + std::to_string(lost) + " results (" +
              std::to_string(lostPassed) +
-             " passed) counted below came after the log line that failed and are in no log\n");
+             " passed) counted below are in no log, from the one whose log line failed on\n");
   else if (lostPassed > 0)
     PrintErr("velkor-cli: the last " + std::to_string(lostPassed) +
-             " passed results counted below came after the log line that failed and are in no "
-             "log\n");
+             " passed results counted below are in no filtered log, from the one whose log line "
+             "failed on\n");
   PrintErr((plan.summaryJson ? FiguresJson(end.figures) : Figures(end.figures, false)) + "\n");
   // A signal that came after the searchers ended (while the logs closed or the summary waited
   // for its reader) stops the process all the same.

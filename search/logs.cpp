@@ -1,6 +1,7 @@
 #include "search/logs.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "engine/errors.h"
+#include "search/log_repair.h"
 
 namespace velkor {
 
@@ -26,15 +28,51 @@ void LogFile::Close() {
 
 namespace {
 
-// Appends the bytes whole or not at all. Returns 0, or the errno of the failure; `kept` is then
-// how many of the bytes stay in the file (0 unless another writer appended after them). `before`
-// gets the file's length before the write, -1 for a file that is not regular.
-int AppendWhole(int fd, const char* p, std::size_t size, std::size_t* kept = nullptr,
-                off_t* before = nullptr) {
-  struct stat st {};
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (before) *before = regular ? st.st_size : -1;
+// The chain log of a kind, and its fold log right after it.
+constexpr bool IsFoldLog(std::size_t k) {
+  return k % 2 == 1;
+}
+
+// An exclusive flock on each descriptor given, taken in their order (every writer takes them in
+// the logs' order, so that none waits for another in a circle) and released on destruction. Two
+// names for one file (a link) are locked once: a second flock on it would wait for the first. A
+// file system without flock is written unlocked, as before.
+class LogLocks {
+ public:
+  template <std::size_t N>
+  explicit LogLocks(const std::array<int, N>& fds) {
+    for (const int fd : fds) Lock(fd);
+  }
+  ~LogLocks() {
+    for (std::size_t k = 0; k < count_; ++k) ::flock(held_[k].fd, LOCK_UN);
+  }
+  LogLocks(const LogLocks&) = delete;
+  LogLocks& operator=(const LogLocks&) = delete;
+
+ private:
+  void Lock(int fd) {
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) return;
+    for (std::size_t k = 0; k < count_; ++k)
+      if (held_[k].dev == st.st_dev && held_[k].ino == st.st_ino) return;
+    int rc;
+    do rc = ::flock(fd, LOCK_EX);
+    while (rc != 0 && errno == EINTR);
+    if (rc == 0) held_[count_++] = {fd, st.st_dev, st.st_ino};
+  }
+  struct Held {
+    int fd;
+    dev_t dev;
+    ino_t ino;
+  };
+  std::array<Held, 4> held_{};
+  std::size_t count_ = 0;
+};
+
+// Writes all of the bytes; returns 0 or the errno of the failure, and how many were written.
+int WriteAll(int fd, const char* p, std::size_t size, std::size_t* taken = nullptr) {
   std::size_t written = 0;
+  int err = 0;
   while (written < size) {
     const ssize_t n = ::write(fd, p + written, size - written);
     if (n > 0) {
@@ -42,18 +80,28 @@ int AppendWhole(int fd, const char* p, std::size_t size, std::size_t* kept = nul
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    const int err = n < 0 ? errno : ENOSPC;  // a write that takes nothing: the disk is full
-    // Cut the torn line off, but only when no other writer appended after it.
-    struct stat now {};
-    if (kept) *kept = written;
-    if (regular && written > 0 && ::fstat(fd, &now) == 0 &&
-        now.st_size == st.st_size + static_cast<off_t>(written)) {
-      // Nothing more can be done when the cut fails too: the error is reported either way.
-      if (::ftruncate(fd, st.st_size) == 0 && kept) *kept = 0;
-    }
-    return err;
+    err = n < 0 ? errno : ENOSPC;  // a write that takes nothing: the disk is full
+    break;
   }
-  return 0;
+  if (taken) *taken = written;
+  return err;
+}
+
+// The length of a regular file, -1 for one that is not (it cannot be cut back).
+off_t LengthOf(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : -1;
+}
+
+// Appends the bytes whole or not at all, under the caller's lock: after a failure the file is
+// cut back to its length before. Returns 0 or the errno of the failure.
+int AppendWhole(int fd, const char* p, std::size_t size) {
+  const off_t before = LengthOf(fd);
+  const int err = WriteAll(fd, p, size);
+  if (err != 0 && before >= 0 && ::ftruncate(fd, before) != 0) {
+    // Nothing more can be done when the cut fails too: the error is reported either way.
+  }
+  return err;
 }
 
 IoError ErrorOf(const std::string& name, const char* what, int err) {
@@ -61,11 +109,12 @@ IoError ErrorOf(const std::string& name, const char* what, int err) {
   return IoErrorFromErrno(name, what);
 }
 
-int OpenLogDescriptor(const std::string& name) {
+// Opens the log; `readable` tells whether it could be opened for reading too (to be mended).
+int OpenLogDescriptor(const std::string& name, bool& readable) {
   constexpr int kFlags = O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC;
-  // Read access only to look at the last byte; a log that may only be written is still a log.
   int fd = ::open(name.c_str(), O_RDWR | kFlags, 0666);
-  const bool readable = fd >= 0;
+  readable = fd >= 0;
+  // A log that may only be written is still a log; it is not mended.
   if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_WRONLY | kFlags, 0666);
   if (fd < 0) throw IoErrorFromErrno(name, "cannot be opened for appending");
   struct stat st {};
@@ -74,14 +123,7 @@ int OpenLogDescriptor(const std::string& name) {
     throw IoError(name, "cannot be opened for appending: it is not a regular file");
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  char last = '\n';
-  if (readable && S_ISREG(st.st_mode) && st.st_size > 0 &&
-      ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') {
-    if (const int err = AppendWhole(fd, "\r\n", 2); err != 0) {
-      ::close(fd);
-      throw ErrorOf(name, "cannot be written", err);
-    }
-  }
+  readable = readable && S_ISREG(st.st_mode);
   return fd;
 }
 
@@ -90,13 +132,21 @@ int OpenLogDescriptor(const std::string& name) {
 void OpenLog(LogFile& file, const std::string& name) {
   file.Close();
   file.name_ = name;
-  file.fd_ = OpenLogDescriptor(name);
+  file.fd_ = OpenLogDescriptor(name, file.readable_);
+  if (!file.readable_) return;
+  const LogLocks lock(std::array<int, 1>{file.fd_});
+  if (const int err = MendTornTail(file.fd_)) {
+    file.Close();
+    throw ErrorOf(name, "cannot be mended", err);
+  }
 }
 
 void ReopenLog(LogFile& file) {
   if (file.fd_ < 0) return;
-  const int fd = OpenLogDescriptor(file.name_);
-  ::close(std::exchange(file.fd_, fd));
+  LogFile fresh;
+  OpenLog(fresh, file.name_);
+  std::swap(file.fd_, fresh.fd_);
+  std::swap(file.readable_, fresh.readable_);
 }
 
 void WriteLog(LogFile& file, std::string_view line) {
@@ -105,8 +155,25 @@ void WriteLog(LogFile& file, std::string_view line) {
   bytes.reserve(line.size() + 2);
   bytes.append(line);
   bytes += "\r\n";
+  const LogLocks lock(std::array<int, 1>{file.fd_});
   if (const int err = AppendWhole(file.fd_, bytes.data(), bytes.size()); err != 0)
     throw ErrorOf(file.name_, "cannot be written", err);
+}
+
+void Logs::Mend(std::array<LogFile, 4>& files) {
+  std::array<int, 4> fds{};
+  for (std::size_t k = 0; k < files.size(); ++k) fds[k] = files[k].fd_;
+  const LogLocks locks(fds);
+  for (LogFile& f : files)
+    if (f.fd_ >= 0 && f.readable_)
+      if (const int err = MendTornTail(f.fd_)) throw ErrorOf(f.name_, "cannot be mended", err);
+  for (std::size_t k = 0; k + 1 < files.size(); k += 2) {
+    LogFile& chains = files[k];
+    LogFile& folds = files[k + 1];
+    if (chains.fd_ < 0 || folds.fd_ < 0 || !chains.readable_ || !folds.readable_) continue;
+    if (const int err = AlignPair(chains.fd_, folds.fd_))
+      throw ErrorOf(chains.name_, "cannot be mended", err);
+  }
 }
 
 void Logs::OpenAll() {
@@ -119,8 +186,12 @@ void Logs::Open(const std::vector<Log>& which, const std::string& folder) {
   try {
     for (Log log : which) {
       const auto k = static_cast<std::size_t>(log);
-      OpenLog(files_[k], folder.empty() ? kLogNames[k] : folder + "/" + kLogNames[k]);
+      LogFile& f = files_[k];
+      f.Close();
+      f.name_ = folder.empty() ? kLogNames[k] : folder + "/" + kLogNames[k];
+      f.fd_ = OpenLogDescriptor(f.name_, f.readable_);
     }
+    Mend(files_);
   } catch (...) {
     CloseQuietly();
     throw;
@@ -129,7 +200,6 @@ void Logs::Open(const std::vector<Log>& which, const std::string& folder) {
 
 void Logs::Write(Log log, std::string_view line) {
   const auto k = static_cast<std::size_t>(log);
-  if (gather_ == 0) return WriteLog(files_[k], line);
   if (failed_) {
     ++dropped_[k];
     throw *failed_;
@@ -138,23 +208,28 @@ void Logs::Write(Log log, std::string_view line) {
   (gathered_[k] += line) += "\r\n";
   arrivals_.push_back({static_cast<std::uint8_t>(k), static_cast<std::uint32_t>(line.size() + 2)});
   gatheredBytes_ += line.size() + 2;
-  if (gatheredBytes_ >= gather_) Flush();
+  // Without a limit a result's lines of one kind go out together: at its fold line, or at once
+  // when its kind has no fold log open.
+  const bool resultDone = IsFoldLog(k) || !files_[k + 1].IsOpen();
+  if (gather_ == 0 ? resultDone : gatheredBytes_ >= gather_) Flush();
 }
 
 void Logs::Flush() {
   if (arrivals_.empty()) return;
-  std::array<off_t, 4> before{};  // -1: not a regular file, it cannot be cut back
-  std::array<bool, 4> written{}, skip{};
+  std::array<int, 4> fds{};
+  for (std::size_t k = 0; k < files_.size(); ++k) fds[k] = files_[k].fd_;
+  const LogLocks locks(fds);
+  // Under the locks no other writer comes in between: a failed flush can always be undone.
+  std::array<off_t, 4> before{-1, -1, -1, -1};  // -1: not a regular file, it cannot be cut back
+  std::array<std::size_t, 4> taken{};
+  std::array<bool, 4> skip{};
   int err = 0;
   std::size_t failing = 0;
   for (std::size_t k = 0; k < files_.size() && err == 0; ++k) {
     const std::string& lines = gathered_[k];
     if (lines.empty()) continue;
-    std::size_t kept = 0;
-    err = AppendWhole(files_[k].fd_, lines.data(), lines.size(), &kept, &before[k]);
-    written[k] = err == 0;
-    // A batch that stays in part (another writer appended after it) is not written again.
-    if (err != 0) skip[k] = kept != 0;
+    before[k] = LengthOf(files_[k].fd_);
+    err = WriteAll(files_[k].fd_, lines.data(), lines.size(), &taken[k]);
     failing = k;
   }
   if (err == 0) {
@@ -164,15 +239,10 @@ void Logs::Flush() {
     return;
   }
   const IoError batchError = ErrorOf(files_[failing].name_, "cannot be written", err);
-  // The logs written in this flush go back to where they were, unless another writer appended
-  // in between: those lines stay and are not written again.
-  for (std::size_t k = 0; k < files_.size(); ++k) {
-    if (!written[k]) continue;
-    struct stat now {};
-    const off_t size = before[k] + static_cast<off_t>(gathered_[k].size());
-    skip[k] = before[k] < 0 || ::fstat(files_[k].fd_, &now) != 0 || now.st_size != size ||
-              ::ftruncate(files_[k].fd_, before[k]) != 0;
-  }
+  // Every log of this flush goes back to where it was; one that cannot be cut (a device, or
+  // the cut fails) keeps what it took and is not written again.
+  for (std::size_t k = 0; k < files_.size(); ++k)
+    if (taken[k] > 0) skip[k] = before[k] < 0 || ::ftruncate(files_[k].fd_, before[k]) != 0;
   Replay(skip);
   if (failed_) throw *failed_;
   // Every line fitted one by one; a batch torn beyond repair is still the failure.
@@ -184,13 +254,27 @@ void Logs::Flush() {
 
 void Logs::Replay(const std::array<bool, 4>& skip) {
   std::array<std::size_t, 4> at{};
+  // Where the previous line started, when it was written in this replay (for its fold line).
+  std::size_t previous = files_.size();
+  off_t previousStart = -1;
   for (const Arrival& a : arrivals_) {
     const std::size_t k = a.log;
     if (failed_) {
       ++dropped_[k];
     } else if (!skip[k]) {
-      if (const int err = AppendWhole(files_[k].fd_, gathered_[k].data() + at[k], a.size); err)
+      const off_t start = LengthOf(files_[k].fd_);
+      if (const int err = AppendWhole(files_[k].fd_, gathered_[k].data() + at[k], a.size)) {
         failed_ = ErrorOf(files_[k].name_, "cannot be written", err);
+        ++dropped_[k];
+        // The chain line of a result whose fold line failed goes too: no log holds half of it.
+        if (IsFoldLog(k) && previous == k - 1 && previousStart >= 0 &&
+            ::ftruncate(files_[k - 1].fd_, previousStart) == 0)
+          ++dropped_[k - 1];
+      }
+      previous = k;
+      previousStart = start;
+    } else {
+      previous = files_.size();
     }
     at[k] += a.size;
   }
@@ -201,7 +285,18 @@ void Logs::Replay(const std::array<bool, 4>& skip) {
 
 void Logs::ReopenAll() {
   Flush();
-  for (LogFile& f : files_) ReopenLog(f);
+  std::array<LogFile, 4> fresh;
+  for (std::size_t k = 0; k < files_.size(); ++k) {
+    if (!files_[k].IsOpen()) continue;
+    fresh[k].name_ = files_[k].name_;
+    fresh[k].fd_ = OpenLogDescriptor(fresh[k].name_, fresh[k].readable_);
+  }
+  Mend(fresh);
+  for (std::size_t k = 0; k < files_.size(); ++k) {
+    if (!fresh[k].IsOpen()) continue;
+    std::swap(files_[k].fd_, fresh[k].fd_);
+    std::swap(files_[k].readable_, fresh[k].readable_);
+  }
 }
 
 void Logs::CloseAll() {

@@ -38,29 +38,37 @@ class LogFile {
   friend void WriteLog(LogFile& file, std::string_view line);
   friend class Logs;  // writes the lines it gathered
   int fd_ = -1;
+  bool readable_ = false;  // opened for reading too, so that it can be mended
   std::string name_;
 };
 
-// Opens the file for appending, creating it empty when it does not exist; a log whose last byte
-// is not LF (a line torn by a crash) first gets CR LF, so that the next line starts on its own.
-// FIFOs and sockets are refused without waiting for a reader. Throws IoError.
+// Every writer of a log (the window, every velkor-cli, every thread) holds an exclusive flock on
+// it while it writes a batch or a line and while it mends the log at opening, so that lines of
+// two writers never mix and a repair never sees another writer half way through.
+
+// Opens the file for appending, creating it empty when it does not exist, and under its lock cuts
+// a torn last line (left by a writer that was killed) back to the last whole line. FIFOs and
+// sockets are refused without waiting for a reader. Throws IoError.
 void OpenLog(LogFile& file, const std::string& name);
 
 // Opens the log's name anew and closes the old descriptor, so that a log moved away is created
 // again. Throws IoError and keeps the old descriptor when the name cannot be opened.
 void ReopenLog(LogFile& file);
 
-// Appends the line and CR LF in one write, so that lines of two writers never tear. A line is
-// written whole or not at all: after a short or failed write the log is cut back to its length
-// before the line, unless another writer appended in between. Throws IoError.
+// Appends the line and CR LF under the log's lock. A line is written whole or not at all: after
+// a short or failed write the log is cut back to its length before the line. Throws IoError.
 void WriteLog(LogFile& file, std::string_view line);
 
-// The four logs together. By default every line is written as it comes. A run of several
-// searchers may gather the lines instead (SetGathering) and write them in one go per log: once
-// the gathered bytes of all four reach the limit, at Flush, before reopening and when closing,
-// every log at once, so that they stay in step. When one of those writes fails, the logs are cut
-// back and the lines written again one by one in the order they came, up to the first that
-// fails: every log then ends as it would have with one write per line.
+// The four logs together. Lines are gathered and written under the locks of every open log, in
+// the logs' order: by default the two lines of one result in one kind of log at once (a chain
+// line waits for its fold line), so that the two logs of a kind hold the same results in the same
+// order whoever else writes to them. A run of several searchers may gather more (SetGathering):
+// once the gathered bytes of all four reach the limit, at Flush, before reopening and when
+// closing. When one of those writes fails, the logs are cut back and the lines written again one
+// by one in the order they came, up to the first that fails; a chain line whose fold line fails
+// is cut off too, so that every log ends at the same result. Opening mends, under the locks, what
+// a killed writer left: torn last lines are cut, and the chain log and fold log of each kind are
+// brought back to the same last result.
 class Logs {
  public:
   // Opens all four in order; when one fails, those already open are closed and the error passes.
@@ -77,7 +85,7 @@ class Logs {
   // Closes every open log, ignoring failures (for a step that is already ending with an error).
   void CloseQuietly() noexcept;
 
-  // Gathers up to `bytes` (all logs together) before writing; 0 writes every line at once.
+  // Gathers up to `bytes` (all logs together) before writing; 0 writes every result at once.
   void SetGathering(std::size_t bytes) { gather_ = bytes; }
   // Writes the gathered lines of every log. Throws IoError for the first line that could not be
   // written; the lines gathered after it are dropped, and so is every line written after that.
@@ -85,7 +93,8 @@ class Logs {
 
   void Write(Log log, std::string_view line);
   const LogFile& operator[](Log log) const { return files_[static_cast<int>(log)]; }
-  // Lines given to the log after a gathered line failed: they reached no log.
+  // Lines given to the log that it does not hold because of a failure: the line that failed,
+  // a chain line whose fold line failed, and every line given after it.
   std::int64_t Dropped(Log log) const { return dropped_[static_cast<int>(log)]; }
 
  private:
@@ -94,6 +103,8 @@ class Logs {
     std::uint32_t size;  // with its CR LF
   };
   void Replay(const std::array<bool, 4>& skip);
+  // Mends the open logs under their locks (torn tails, pairs out of step); throws IoError.
+  static void Mend(std::array<LogFile, 4>& files);
   std::array<LogFile, 4> files_;
   std::array<std::string, 4> gathered_;  // whole lines with their CR LF
   std::vector<Arrival> arrivals_;        // the order of the gathered lines across the logs

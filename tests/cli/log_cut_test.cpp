@@ -73,14 +73,12 @@ TEST_P(LogCutTest, EveryLogEndsAtTheSameResult) {
     return fs::is_regular_file(p) ? testing::ReadFile(p) : std::string();
   };
   for (const char* name : kLogNames) EXPECT_TRUE(EndsWhole(text(name))) << name;
-  // Both logs of a kind hold the same results in the same order; the chain log may hold one
-  // more, the result whose fold line was the one that failed.
+  // Both logs of a kind hold the same results in the same order, also when it was a fold line
+  // that failed: its chain line went too. (A log that is a device holds nothing to compare.)
   for (const auto& [chains, folds] :
        {std::pair{"vkrs_a.log", "vkrf_a.log"}, std::pair{"vkrs_f.log", "vkrf_f.log"}}) {
-    const auto c1 = Numbers(text(chains)), c2 = Numbers(text(folds));
-    const bool prefix = c2.size() <= c1.size() && std::equal(c2.begin(), c2.end(), c1.begin());
-    EXPECT_TRUE(prefix && c1.size() - c2.size() <= 1)
-        << chains << " holds " << c1.size() << " lines, " << folds << " " << c2.size();
+    if (fs::is_symlink(dir.Path() / chains) || fs::is_symlink(dir.Path() / folds)) continue;
+    EXPECT_EQ(Numbers(text(chains)), Numbers(text(folds))) << chains << ", " << folds;
   }
   // A result is logged in "all" before the filters see it: nothing past the last one passed
   // into the filtered logs when it is they that failed.
@@ -116,14 +114,12 @@ TEST_P(LogCutTest, TheSummaryTellsTheResultsThatNoLogHolds) {
     return static_cast<long long>(
         fs::is_regular_file(p) ? testing::Lines(testing::ReadFile(p), "\r\n").size() : 0);
   };
-  // The result whose line failed is counted too, with a write per line as well.
-  const long long logged = results - lost;
-  EXPECT_TRUE(logged == lines("vkrs_a.log") || logged == lines("vkrs_a.log") + 1)
-      << r.err << lines("vkrs_a.log") << " lines in vkrs_a.log";
+  // Exact: the result whose line failed is among those that no log holds.
+  EXPECT_EQ(results - lost, lines("vkrs_a.log")) << r.err;
+  EXPECT_EQ(results - lost, lines("vkrf_a.log")) << r.err;
   if (!fs::is_symlink(dir.Path() / "vkrs_f.log")) {
-    const long long loggedPassed = passed - lostPassed;
-    EXPECT_TRUE(loggedPassed == lines("vkrs_f.log") || loggedPassed == lines("vkrs_f.log") + 1)
-        << r.err << lines("vkrs_f.log") << " lines in vkrs_f.log";
+    EXPECT_EQ(passed - lostPassed, lines("vkrs_f.log")) << r.err;
+    EXPECT_EQ(passed - lostPassed, lines("vkrf_f.log")) << r.err;
   }
 }
 

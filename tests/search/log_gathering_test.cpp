@@ -148,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Cuts, GatheredLimitTest,
                          [](const auto& p) { return std::string(p.param.name); });
 
 // A step that fails at vkrf_a.log never gets to the filtered logs: they stay empty, as with a
-// write per line, and every descriptor is closed all the same.
+// write per line, the chain line of the result whose fold line failed goes too, so that both
+// "all" logs end at the same result, and every descriptor is closed all the same.
 TEST(GatheringTest, ClosingStopsEveryLogAtTheFirstFailure) {
   testing::ScratchWorkDir dir;
   fs::create_symlink("/dev/full", dir.Path() / "vkrf_a.log");
@@ -165,13 +166,10 @@ TEST(GatheringTest, ClosingStopsEveryLogAtTheFirstFailure) {
   }
   for (const Log log : kAll) EXPECT_FALSE(logs[log].IsOpen());
   EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
-  EXPECT_EQ(testing::ReadFile(dir.Path() / "vkrs_a.log"), "1. line\r\n");
-  for (const char* name : {"vkrs_f.log", "vkrf_f.log"})
+  for (const char* name : {"vkrs_a.log", "vkrs_f.log", "vkrf_f.log"})
     EXPECT_EQ(testing::ReadFile(dir.Path() / name), "") << name;
-  EXPECT_EQ(logs.Dropped(Log::RsAll), 0);
-  EXPECT_EQ(logs.Dropped(Log::RfAll), 0);
-  EXPECT_EQ(logs.Dropped(Log::RsFiltered), 1);
-  EXPECT_EQ(logs.Dropped(Log::RfFiltered), 1);
+  // The one result is in no log: every log counts its line as dropped.
+  for (const Log log : kAll) EXPECT_EQ(logs.Dropped(log), 1) << static_cast<int>(log);
 }
 
 // How the logs end after a failure, and what was dropped from each.
@@ -223,8 +221,8 @@ Ending WriteThrough(const FailureCase& c, std::size_t gather,
       if (end.error.empty()) end.error = e.what();
     }
   }
-  if (gather != 0)
-    for (const Log log : kAll) end.dropped[static_cast<std::size_t>(log)] = logs.Dropped(log);
+  // Besides the lines never given, those that the logs dropped: the failing one and its result.
+  for (const Log log : kAll) end.dropped[static_cast<std::size_t>(log)] += logs.Dropped(log);
   // The full device is not read: it never ends.
   for (const char* name : kLogNames)
     if (!c.fullLog || std::string(name) != c.fullLog)
@@ -279,6 +277,8 @@ TEST(GatheringTest, TakesNoLineAfterAFailure) {
   }
   ASSERT_NE(error, "");
   const auto atFailure = LogTexts(dir.Path());
+  std::int64_t droppedAtFailure = 0;
+  for (const Log log : kAll) droppedAtFailure += logs.Dropped(log);
   for (const auto& [log, line] : SomeLines(8)) {
     try {
       logs.Write(log, line);
@@ -291,7 +291,7 @@ TEST(GatheringTest, TakesNoLineAfterAFailure) {
   EXPECT_EQ(LogTexts(dir.Path()), atFailure);
   std::int64_t dropped = 0;
   for (const Log log : kAll) dropped += logs.Dropped(log);
-  EXPECT_EQ(dropped, 8);
+  EXPECT_EQ(dropped - droppedAtFailure, 8);
   // Opening again starts afresh.
   logs.OpenAll();
   logs.Write(Log::RsAll, "1. again");

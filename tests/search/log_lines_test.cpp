@@ -56,34 +56,43 @@ struct LoggingSearch {
   Search search{engine, fe};
 };
 
-class TornTailTest : public ::testing::TestWithParam<const char*> {};
+// What a killed writer left at the end of a log, and what the log holds before the next line.
+struct TornTail {
+  const char* name;
+  std::string old;
+  std::string kept;
+};
 
-TEST_P(TornTailTest, NextLineStartsOnALineOfItsOwn) {
-  const std::string old = GetParam();
+class TornTailTest : public ::testing::TestWithParam<TornTail> {};
+
+// A torn line is no result: it is cut back to the last whole line (never closed with CR LF,
+// which would make it a line for good); a tail longer than any line is not ours and is ended.
+TEST_P(TornTailTest, IsCutBackToTheLastWholeLine) {
+  const TornTail& c = GetParam();
   testing::ScratchWorkDir dir;
-  for (const char* log : kLogs) testing::WriteFile(log, old);
+  for (const char* log : kLogs) testing::WriteFile(log, c.old);
   LoggingSearch s;
   s.search.SearchStep();
-  const bool torn = !old.empty() && old.back() != '\n';
   for (const auto& [log, text] : s.Logs()) {
-    ASSERT_EQ(text.rfind(old, 0), 0u) << log << " lost its old bytes";
-    std::string added = text.substr(old.size());
-    if (torn) {
-      ASSERT_EQ(added.rfind("\r\n", 0), 0u) << log << ": the new line was glued to the torn one";
-      added.erase(0, 2);
-    }
+    ASSERT_EQ(text.rfind(c.kept, 0), 0u) << log << ": " << text;
+    const std::string added = text.substr(c.kept.size());
     EXPECT_FALSE(added.empty()) << log;
-    EXPECT_TRUE(WholeLines(added)) << log;
+    EXPECT_TRUE(WholeLines(added)) << log << ": " << added;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tails, TornTailTest,
-                         ::testing::Values("1. <XdJcAsQs",       // a chain line cut by a crash
-                                           "1. 8h-Xs  //\r",     // cut between CR and LF
-                                           "1. 8h-Xs\r\n",       // whole: nothing is added
-                                           "note without CR\n",  // ends in LF: nothing either
-                                           ""),
-                         testing::TextParamName());
+const std::string kLongNote(5000, 'n');
+
+INSTANTIATE_TEST_SUITE_P(
+    Tails, TornTailTest,
+    ::testing::Values(TornTail{"ChainLineCut", "1. <XdJcAsQs", ""},
+                      TornTail{"CutBetweenCrAndLf", "1. 8h-Xs  //\r", ""},
+                      TornTail{"CutAfterAWholeLine", "1. 8h-Xs\r\n2. 8h-X", "1. 8h-Xs\r\n"},
+                      TornTail{"Whole", "1. 8h-Xs\r\n", "1. 8h-Xs\r\n"},
+                      TornTail{"EndsInLf", "note without CR\n", "note without CR\n"},
+                      TornTail{"LongerThanALine", kLongNote, kLongNote + "\r\n"},
+                      TornTail{"Empty", "", ""}),
+    [](const ::testing::TestParamInfo<TornTail>& p) { return std::string(p.param.name); });
 
 using testing::FileSizeLimit;
 

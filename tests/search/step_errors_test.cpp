@@ -147,7 +147,8 @@ TEST(StepErrorTest, LinesWrittenBeforeAWriteErrorStayWhole) {
   const std::string chain = std::string(testing::kExampleChainLine).substr(3);
   EXPECT_EQ(testing::ReadFile(f.dir.Path() / "vkrs_a.log"),
             "1. " + chain + "\r\n2. " + chain + "\r\n");
-  EXPECT_EQ(testing::ReadFile(f.dir.Path() / "vkrs_f.log"), "2. " + chain + "\r\n");
+  // The chain line of the result whose fold line failed goes too: the two end at one result.
+  EXPECT_EQ(testing::ReadFile(f.dir.Path() / "vkrs_f.log"), "");
 }
 
 // The L(F) test fails first, so the EFL and power-transit texts are never read as numbers...
