@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QToolTip>
 
 #include "editing/task_line.h"
 #include "editing/task_replay.h"
@@ -81,7 +82,9 @@ void TForm1::createTaskInput() {
   connect(Edit1, &TaskEdit::PasteRequested, this, &TForm1::PasteTask);
   connect(Edit1, &TaskEdit::Typed, this, &TForm1::TypeIntoTask);
   connect(Edit1, &TaskEdit::BackspacePressed, this, &TForm1::TakeBackLastCard);
-  // Undo and redo work wherever the focus is but in an editable box, which keeps its own.
+  // Paste, undo and redo work wherever the focus is but in an editable box, which keeps its own.
+  auto* pasteKey = new QShortcut(QKeySequence::Paste, this);
+  connect(pasteKey, &QShortcut::activated, this, &TForm1::PasteTask);
   for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Z)}) {
     auto* key = new QShortcut(keys, this);
     connect(key, &QShortcut::activated, this, &TForm1::UndoEdit);
@@ -194,9 +197,16 @@ void TForm1::TypeIntoTask(const QString& text) {
       if (!starts) {
         typed_.clear();
         QApplication::beep();
+        continue;
       }
+      // The half-typed code shows where the next card goes.
+      const int end = Edit1->fontMetrics().horizontalAdvance(Edit1->text());
+      QToolTip::showText(Edit1->mapToGlobal(QPoint(end, Edit1->height())),
+                         tr("%1\u2026 and then the second character of the code").arg(typed_),
+                         Edit1);
       continue;
     }
+    QToolTip::hideText();
     const std::string code = ToCp1251(typed_);
     typed_.clear();
     const int index = editor_.FindButton({code[0], code[1]});
@@ -212,6 +222,7 @@ void TForm1::TakeBackLastCard() {
   if (!TaskEditable()) return;
   if (!typed_.isEmpty()) {
     typed_.clear();
+    QToolTip::hideText();
     return;
   }
   const auto size = static_cast<int>(editor_.Task().size());

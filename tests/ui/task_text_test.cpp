@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
@@ -83,6 +84,7 @@ class TaskTextTest : public QObject {
   void paste();
   void pasteOfNoTaskChangesNothing_data();
   void pasteOfNoTaskChangesNothing();
+  void pasteWhereverTheFocusIs();
   void copy();
   void typeToAdd();
   void undoAndRedoEveryKindOfEdit();
@@ -177,6 +179,27 @@ void TaskTextTest::pasteOfNoTaskChangesNothing() {
   QCOMPARE(ViewOf(w), before);
   QCOMPARE(w.dialogs.errors.size(), 1);
   QVERIFY2(w.dialogs.errors.first().contains(message), qPrintable(w.dialogs.errors.first()));
+}
+
+void TaskTextTest::pasteWhereverTheFocusIs() {
+  Window w;
+  QVERIFY(w.active);
+  QGuiApplication::clipboard()->setText(U("Тб 6?"));
+  // On a palette button, as right after the start, Ctrl+V pastes the task; twice is the same.
+  PaletteAt(w, 1)->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i < 2; ++i) {
+    Press(w->focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(ViewOf(w), Clicked("Ru", {U("Тб"), U("6?")}));
+  }
+  // In an editable box it pastes into the box.
+  auto* threshold = Control<QComboBox>(w, "ComboBox1");
+  threshold->lineEdit()->selectAll();
+  threshold->setFocus(Qt::TabFocusReason);
+  QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+  Press(w->focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(threshold->currentText(), QStringLiteral("12"));
+  QCOMPARE(ViewOf(w).text, U("Тб 6? "));
+  QCOMPARE(w.dialogs.errors, QStringList{});
 }
 
 void TaskTextTest::copy() {
