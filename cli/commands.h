@@ -16,10 +16,11 @@ inline constexpr int kExitDifference = 3;  // fold --check: the brackets differ 
 
 // Folds a dealt chain and prints its chain line and fold line as result 1, or, given a chain line
 // of a log, refolds it and prints its lines under its own number; with `check`, returns
-// kExitDifference when the line's brackets are not the fold's segments.
+// kExitDifference when the line's brackets are not the fold's segments; with `steps`, the
+// take-outs follow, one a line.
 // Given "-", does the same for every line of standard input, and returns kExitDifference when any
 // line's brackets differ.
-int RunFold(const std::vector<std::string>& cards, bool check);
+int RunFold(const std::vector<std::string>& cards, bool check, bool steps);
 
 // Writes "variants" in the working directory, keeps it and prints the number of layouts.
 int RunVariants(const std::string& task);

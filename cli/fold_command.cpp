@@ -6,7 +6,9 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/usage_error.h"
+#include "engine/fold_steps.h"
 #include "search/result_lines.h"
+#include "search/take_out_line.h"
 
 namespace velkor::cli {
 namespace {
@@ -20,9 +22,9 @@ std::string Lengths(const std::vector<int>& lengths) {
   return text;
 }
 
-// One chain, or one chain line, as `fold` prints it; kExitDifference when `check` finds the
-// brackets other than the fold's segments.
-int FoldOne(const std::vector<std::string>& cards, bool check, Codec& codec) {
+// One chain, or one chain line, as `fold` prints it, with its take-outs when `steps`;
+// kExitDifference when `check` finds the brackets other than the fold's segments.
+int FoldOne(const std::vector<std::string>& cards, bool check, bool steps, Codec& codec) {
   const std::optional<LoggedChain> logged = ReadChainLine(cards, codec);
   if (check && !logged)
     throw UsageError(
@@ -30,8 +32,17 @@ int FoldOne(const std::vector<std::string>& cards, bool check, Codec& codec) {
         "such as \"<6\xD0\xBF\x37\xD0\xBF><8\xD0\xBF...>\"");
   const DealtChain dealt = logged ? logged->dealt : ReadChain(cards, codec);
   const std::int64_t n = logged ? logged->number : 1;
-  const FoldedChain folded = FoldCards(n, dealt.cards, TablesFor(dealt.notation));
-  PrintOut(codec.ToUtf8(folded.chainLine + "\n" + folded.foldLine + "\n"));
+  const NotationTables& tables = TablesFor(dealt.notation);
+  const FoldedChain folded = FoldCards(n, dealt.cards, tables);
+  std::string out = folded.chainLine + "\n" + folded.foldLine + "\n";
+  if (steps) {
+    CardChain chain;
+    for (int p = 1; p <= kDeckSize; ++p) chain[p] = dealt.cards[static_cast<std::size_t>(p - 1)];
+    const std::vector<TakeOut> takeOuts = FoldStepByStep(chain).takeOuts;
+    for (std::size_t k = 0; k < takeOuts.size(); ++k)
+      out += TakeOutLine(static_cast<int>(k) + 1, takeOuts[k], tables) + "\n";
+  }
+  PrintOut(codec.ToUtf8(out));
   if (!check) return kExitOk;
 
   if (folded.segments == logged->segments) return kExitOk;
@@ -42,9 +53,9 @@ int FoldOne(const std::vector<std::string>& cards, bool check, Codec& codec) {
 
 }  // namespace
 
-int RunFold(const std::vector<std::string>& cards, bool check) {
+int RunFold(const std::vector<std::string>& cards, bool check, bool steps) {
   Codec codec;
-  if (cards != std::vector<std::string>{"-"}) return FoldOne(cards, check, codec);
+  if (cards != std::vector<std::string>{"-"}) return FoldOne(cards, check, steps, codec);
   // One chain or chain line a line of standard input; a bad line ends the reading.
   int status = kExitOk;
   std::string line;
@@ -52,7 +63,7 @@ int RunFold(const std::vector<std::string>& cards, bool check) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.find_first_not_of(" \t") == std::string::npos) continue;
     try {
-      if (FoldOne({line}, check, codec) == kExitDifference) status = kExitDifference;
+      if (FoldOne({line}, check, steps, codec) == kExitDifference) status = kExitDifference;
     } catch (const UsageError& e) {
       throw UsageError("standard input, line " + std::to_string(number) + ": " + e.what());
     }

@@ -97,6 +97,7 @@ int Main(int argc, char** argv, const velkor::StartState& start) {
 
   std::vector<std::string> cards;
   bool check = false;
+  bool steps = false;
   CLI::App* fold = app.add_subcommand(
       "fold",
       "Fold a dealt chain, or a chain line of a log, and print its chain line and fold line");
@@ -109,6 +110,9 @@ int Main(int argc, char** argv, const velkor::StartState& start) {
   fold->add_flag("--check", check,
                  "Compare the brackets of a chain line with the fold's segments; status 3 when "
                  "they differ");
+  fold->add_flag("--steps", steps,
+                 "Then print the fold's take-outs, one a line: the card taken out, the three cards "
+                 "tested, what the outer two share and the segment");
 
   std::string task;
   std::optional<std::string> variantsFile;
@@ -170,7 +174,7 @@ int Main(int argc, char** argv, const velkor::StartState& start) {
   const CLI::App* sub = *fold ? fold : *variants ? variants : *count ? count : search;
   CheckLeftOver(*sub);
   try {
-    if (sub == fold) return RunFold(cards, check);
+    if (sub == fold) return RunFold(cards, check, steps);
     if (sub == variants) return RunVariants(TaskOf(*sub, task, variantsFile, "Ru"));
     if (sub == count)
       return RunCount(TaskOf(*sub, countTask, countFile, countDefs), countDefs, countJson);

@@ -63,6 +63,39 @@ TEST(FoldCommandTest, ChainThatDoesNotFoldListsEveryCard) {
   EXPECT_TRUE(lines[1].ends_with("-8c-7d  //  EFL=0  [YYY]  F(0):   //  ()")) << lines[1];
 }
 
+// The take-outs follow the two lines, one a line, in the chain's own notation; a chain line of a
+// log gives the same steps as its cards.
+TEST(FoldCommandTest, StepsListEveryTakeOut) {
+  testing::ScratchWorkDir dir;
+  testing::Cli cli;
+  for (const bool ru : {false, true}) {
+    auto text = [ru](std::string_view en) { return ru ? Utf8Ru(en) : std::string(en); };
+    SCOPED_TRACE(ru ? "Ru" : "En");
+    const testing::CliRun r = cli.Run({"fold", "--steps", text(testing::kExampleChain)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto lines = testing::Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u + 34u) << r.out;  // 36 cards folded down to two
+    EXPECT_EQ(lines[0], text(testing::kExampleChainLine));
+    EXPECT_EQ(lines[1], text(testing::kExampleFoldLine));
+    // Only the cards follow the notation.
+    auto step = [&](int k, std::string_view cards, const char* shared) {
+      return std::to_string(k) + ". " + text(cards.substr(0, 2)) + " taken out: " + text(cards) +
+             ", " + shared;
+    };
+    EXPECT_EQ(lines[2], step(1, "Qd 9d 6d", "same suit, segment 1"));
+    EXPECT_EQ(lines[3], step(2, "9c Js 9d", "same rank, segment 1"));
+    EXPECT_EQ(lines[7], step(6, "6d Jd Kd", "same suit, segment 3"));
+    EXPECT_EQ(lines[35], step(34, "Xd 8h Xs", "same rank, segment 9"));
+    const testing::CliRun logged =
+        cli.Run({"fold", "--steps", text(testing::kExampleChainLine)});
+    EXPECT_EQ(logged.out, r.out);
+  }
+  // Without a fold there is nothing to list.
+  const testing::CliRun still = cli.Run({"fold", "--steps", std::string(testing::kStillChain)});
+  EXPECT_EQ(testing::Lines(still.out).size(), 2u);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
 // «Тб ** 7п ** Кк ** Тч» without its last space: 561 layouts.
 TEST(VariantsCommandTest, WritesTheLayoutsFileAndPrintsTheirNumber) {
   testing::ScratchWorkDir dir;
