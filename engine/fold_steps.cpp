@@ -44,8 +44,8 @@ FoldSteps FoldStepByStep(const CardChain& dealt) {
         n = i + 1;
       }
       const Card a = chain[i - 1], b = chain[i + 1];
-      out.takeOuts.push_back({i, a, chain[i], b, a % kRankCount == b % kRankCount, fold.SegCount,
-                              dealtAt[i - 1]});
+      out.takeOuts.push_back(
+          {i, a, chain[i], b, a % kRankCount == b % kRankCount, fold.SegCount, dealtAt[i - 1]});
       TakeOutAt(chain, i - 1);
       dealtAt.erase(dealtAt.begin() + (i - 1));
       dealtAt.push_back(0);

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <algorithm>
+#include <utility>
 
 #include "ui/result_list_accessible.h"
 
@@ -284,7 +285,16 @@ void ResultListBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void ResultListBox::mouseReleaseEvent(QMouseEvent* event) {
+  if (std::exchange(swallowRelease_, false)) return;
   Q_EMIT MouseReleased(event->button(), event->position().toPoint());
+}
+
+void ResultListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The first click brought its line to the top, so the point no longer shows it; the current
+  // line is the one clicked, and the release of this click must not move another one up.
+  if (event->button() != Qt::LeftButton || current_ < 0) return;
+  swallowRelease_ = true;
+  Q_EMIT LineActivated(current_);
 }
 
 void ResultListBox::CopyLine(int row) const {
@@ -337,6 +347,10 @@ void ResultListBox::keyPressEvent(QKeyEvent* event) {
   if (rows == 0) return QAbstractScrollArea::keyPressEvent(event);
   int row = current_;
   switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (row >= 0) Q_EMIT LineActivated(row);
+      return;
     case Qt::Key_Up:
       row = std::max(0, row - 1);
       break;

@@ -89,12 +89,15 @@ class ResultListBox : public QAbstractScrollArea {
 
  Q_SIGNALS:
   void MouseReleased(Qt::MouseButton button, const QPoint& point);
+  // A double click on a line, or Enter on the current one.
+  void LineActivated(int row);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -111,6 +114,7 @@ class ResultListBox : public QAbstractScrollArea {
   int lineHeight_ = kLineHeight;
   int revision_ = 0;
   bool scrollBarsStale_ = false;  // lines came in while it could not be painted
+  bool swallowRelease_ = false;   // the release that ends a double click
   QList<QAction*> menuActions_;   // pixels of the widest line painted so far
 };
 

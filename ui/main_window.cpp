@@ -10,12 +10,14 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "search/chain_line_reader.h"
 #include "search/settings.h"
 #include "ui/about_window.h"
 #include "ui/application.h"
 #include "ui/codec.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
+#include "ui/fold_window.h"
 #include "ui/guide_window.h"
 #include "ui/progress_window.h"
 #include "ui/scale.h"
@@ -120,6 +122,9 @@ void TForm1::ConnectHandlers() {
           [this](Qt::MouseButton b, const QPoint& p) { ListBox2MouseUp(b, p.x(), p.y()); });
   connect(ListBox3, &ResultListBox::MouseReleased, this,
           [this](Qt::MouseButton b, const QPoint& p) { ListBox3MouseUp(b, p.x(), p.y()); });
+  for (ResultListBox* list : {ListBox1, ListBox2, ListBox3})
+    connect(list, &ResultListBox::LineActivated, this,
+            [this, list](int row) { ShowFold(list, row); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -185,6 +190,29 @@ void TForm1::ShowGuide() {
     guide_->setWindowFlag(Qt::Window);
   }
   guide_->ShowAt();
+}
+
+void TForm1::ShowFold(const ResultListBox* list, int row) {
+  if (row < 0 || row >= list->count()) return;
+  // Every list's line begins with its result's number; the chain line in ListBox1 holds the deal
+  // and the fold line in ListBox2 the figures, whichever list was clicked.
+  const QString line = list->text(row);
+  const qsizetype dot = line.indexOf(QLatin1Char('.'));
+  if (dot <= 0) return;
+  const QString prefix = line.left(dot + 1);
+  auto find = [&prefix](const ResultListBox* in) -> QString {
+    for (int r = 0; r < in->count(); ++r)
+      if (in->text(r).startsWith(prefix)) return in->text(r);
+    return {};
+  };
+  const std::optional<ReadChainLineResult> chain = ReadResultChainLine(ToCp1251(find(ListBox1)));
+  if (!chain) return;
+  FoldShown shown{chain->number, chain->notation, chain->dealt, find(ListBox2)};
+  if (fold_ == nullptr) {
+    fold_ = new FoldWindow(dialogs_, scale_, this);
+    fold_->setWindowFlag(Qt::Window);
+  }
+  fold_->Show(shown);
 }
 
 void TForm1::ShowStatistics() {

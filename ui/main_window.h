@@ -35,6 +35,7 @@ class QTimer;
 namespace velkor {
 
 class Dialogs;
+class FoldWindow;
 class GuideWindow;
 struct TaskLine;
 class Placement;
@@ -241,6 +242,8 @@ class TForm1 : public QWidget {
   void RefreshCaptions();
   // Help: the user's guide, in the window's own viewer.
   void ShowGuide();
+  // A double click or Enter on a result line: how that result folds.
+  void ShowFold(const ResultListBox* list, int row);
   static QString ErrorMessage(const std::exception& error);
   void ShowError(const QString& message);
 
@@ -248,6 +251,7 @@ class TForm1 : public QWidget {
   double scale_ = 1.0;
   QShortcut* stopKey_ = nullptr;
   GuideWindow* guide_ = nullptr;  // made on the first Help
+  FoldWindow* fold_ = nullptr;    // made on the first result shown
   bool statisticsPlaced_ = false;
   QPointer<QWidget> lockedFocus_;  // the focus before the last lock
   bool unlocking_ = false;

@@ -86,8 +86,7 @@ TEST(FoldCommandTest, StepsListEveryTakeOut) {
     EXPECT_EQ(lines[3], step(2, "9c Js 9d", "same rank, segment 1"));
     EXPECT_EQ(lines[7], step(6, "6d Jd Kd", "same suit, segment 3"));
     EXPECT_EQ(lines[35], step(34, "Xd 8h Xs", "same rank, segment 9"));
-    const testing::CliRun logged =
-        cli.Run({"fold", "--steps", text(testing::kExampleChainLine)});
+    const testing::CliRun logged = cli.Run({"fold", "--steps", text(testing::kExampleChainLine)});
     EXPECT_EQ(logged.out, r.out);
   }
   // Without a fold there is nothing to list.

@@ -75,9 +75,10 @@ TEST(FoldStepsTest, EightCardExampleStepByStep) {
     bool sameRank;
     int segment, dealtPosition, middle;
   };
-  const Expected expected[] = {{"9h", "Xc", "Qh", false, 1, 4, 5}, {"Kh", "Xc", "Qh", false, 1, 3, 4},
-                               {"Xc", "Qh", "6c", false, 2, 5, 4}, {"Qh", "6c", "Qd", true, 3, 6, 4},
-                               {"Kd", "6c", "Qd", false, 3, 2, 3}, {"Jd", "6c", "Qd", false, 3, 1, 2}};
+  const Expected expected[] = {
+      {"9h", "Xc", "Qh", false, 1, 4, 5}, {"Kh", "Xc", "Qh", false, 1, 3, 4},
+      {"Xc", "Qh", "6c", false, 2, 5, 4}, {"Qh", "6c", "Qd", true, 3, 6, 4},
+      {"Kd", "6c", "Qd", false, 3, 2, 3}, {"Jd", "6c", "Qd", false, 3, 1, 2}};
   ASSERT_EQ(steps.takeOuts.size(), std::size(expected));
   for (std::size_t k = 0; k < std::size(expected); ++k) {
     const TakeOut& t = steps.takeOuts[k];
@@ -108,10 +109,11 @@ TEST(FoldStepsTest, WorkedChainsAgreeWithFoldChain) {
     SCOPED_TRACE(dealt);
     ExpectTheFoldsOwnSteps(ChainOf(dealt, Notation::En));
   }
-  const FoldSteps none = FoldStepByStep(ChainOf("7s Ks Xh 7c Ad 6h Kc Xs Jd 8d As 9c Qc Xd Js 6s "
-                                                "9d Kh 6c Xc Qs 7h Jh Ac Kd 8s Ah Qh 9s 6d Qd 8h "
-                                                "9h Jc 8c 7d",
-                                                Notation::En));
+  const FoldSteps none =
+      FoldStepByStep(ChainOf("7s Ks Xh 7c Ad 6h Kc Xs Jd 8d As 9c Qc Xd Js 6s "
+                             "9d Kh 6c Xc Qs 7h Jh Ac Kd 8s Ah Qh 9s 6d Qd 8h "
+                             "9h Jc 8c 7d",
+                             Notation::En));
   EXPECT_TRUE(none.takeOuts.empty());
   EXPECT_EQ(none.csiAt, 35);
 }
