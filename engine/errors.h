@@ -27,6 +27,12 @@ class IoError : public Error {
 // Builds the IoError for the current errno.
 IoError IoErrorFromErrno(const std::string& file, const std::string& what);
 
+// The user declined or cancelled the build of the layouts: nothing of it is left.
+class BuildCancelled : public Error {
+ public:
+  BuildCancelled() : Error("the build of the block layouts was cancelled") {}
+};
+
 // A task that the layouts cannot hold or that no deal can fit.
 class TaskRefused : public Error {
  public:

@@ -123,6 +123,24 @@ bool ReadLineAfter(std::FILE* f, std::int64_t skip, std::string& line) {
 
 }  // namespace
 
+std::uint64_t VariantsBytesAtMost(const TaskAnalysis& a, std::uint64_t lines) {
+  auto digits = [](int n) { return n >= 10 ? 2 : 1; };
+  std::uint64_t line = 2;  // CR LF
+  int packed = 0;
+  for (int j = 0; j <= a.MaxBlock; ++j) {
+    const int length = a.BlockLength(j);
+    // Block 0 starts at 0, an empty block at its packed place, a last block at the chain's end;
+    // the others anywhere up to 35.
+    const int start = j == 0            ? 1
+                      : length == 0     ? digits(packed)
+                      : j == a.MaxBlock ? digits(kDeckSize - length)
+                                        : 2;
+    line += static_cast<std::uint64_t>(digits(j) + start + digits(length) + 3);
+    packed += length;
+  }
+  return line * lines;
+}
+
 IoError IoErrorFromErrno(const std::string& file, const std::string& what) {
   const int err = errno;
   return IoError(file, what + ": " + (err ? std::strerror(err) : "unknown error"));
@@ -191,6 +209,8 @@ void Layouts::BuildVariants(std::string_view task, const NotationTables& tables,
     return;
   }
   CheckTask(analysis, tables);
+  const std::uint64_t lines = CountLayouts(analysis).value_or(0);
+  if (!progress.MayWrite(VariantsBytesAtMost(analysis, lines), lines)) throw BuildCancelled();
   Invalidate();
   CheckOverwrite();
 
@@ -232,6 +252,15 @@ void Layouts::WriteFile(Progress& progress) {
   const int maximum = kDeckSize - layout[M].start;
   progress.SetRange(0, maximum);
   progress.SetPosition(0);
+  // The count of lines written, for the bar and for a cancel to be noticed soon.
+  const std::uint64_t total = CountLayouts(a).value_or(0);
+  const std::uint64_t every = std::clamp<std::uint64_t>(total / 400, 1, 8192);
+  std::uint64_t nextReport = every, reported = 0;
+  auto report = [&] {
+    reported = static_cast<std::uint64_t>(VariantCount_);
+    progress.LinesWritten(reported, total);
+    if (progress.CancelRequested()) throw BuildCancelled();
+  };
 
   // A new file of its own beside the target: nothing that stands at the name is written through.
   std::string leaf(".");
@@ -245,6 +274,7 @@ void Layouts::WriteFile(Progress& progress) {
   VariantCount_ = 0;
 
   try {
+    report();
     const TripleTexts triples(a);
     VariantsWriter writer(f.get(), name, lineIndex_);
     std::string line;
@@ -253,7 +283,10 @@ void Layouts::WriteFile(Progress& progress) {
       for (int j = 0; j <= M; ++j) line += triples.Text(j, layout[j].start);
       line += "\r\n";
       writer.AddLine(line.data(), line.size());
-      ++VariantCount_;
+      if (static_cast<std::uint64_t>(++VariantCount_) >= nextReport) {
+        nextReport += every;
+        report();
+      }
     };
     write();
     for (;;) {
@@ -286,6 +319,7 @@ void Layouts::WriteFile(Progress& progress) {
     }
     writer.Flush();
     if (std::fflush(f.get()) != 0) throw IoErrorFromErrno(name, "cannot be written");
+    if (reported != static_cast<std::uint64_t>(VariantCount_)) report();  // the last lines
     if (::fstat(::fileno(f.get()), &st) != 0) throw IoErrorFromErrno(name, "cannot be written");
     if (std::fclose(f.release()) != 0) throw IoErrorFromErrno(name, "cannot be closed");
     PutInPlace(temporary);

@@ -24,6 +24,10 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// The size of the "variants" file of a task with `lines` layouts, at most: every line as long as
+// its longest form.
+std::uint64_t VariantsBytesAtMost(const TaskAnalysis& analysis, std::uint64_t lines);
+
 // Layouts reached by number instead of through a file: a search on any size of task.
 struct UnlistedLayouts {};
 
@@ -41,7 +45,9 @@ class Layouts {
   // Analyses the task, writes every layout to a new file beside the target, puts it in place of
   // the target and draws one. Throws TaskRefused before touching any file, IoError when the file
   // cannot be written (the half-written file is removed) or when the name holds something other
-  // than nothing or a regular file of block layouts (a link, a folder, a user's file).
+  // than nothing or a regular file of block layouts (a link, a folder, a user's file), and
+  // BuildCancelled when `progress` declines the build or cancels it (the half-written file is
+  // removed, and a file that stood at the name is left as it was).
   void BuildVariants(std::string_view task, const NotationTables& tables, Progress& progress,
                      Random& random);
 

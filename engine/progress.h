@@ -1,5 +1,7 @@
 #pragma once
-// What the build of the layouts shows while it works: the window's progress bar, or nothing.
+// What the build of the layouts shows while it works: the window's progress bar, or nothing;
+// and whether the user lets it start and go on.
+#include <cstdint>
 
 namespace velkor {
 
@@ -11,6 +13,14 @@ class Progress {
   virtual void SetPosition(int position) = 0;
   virtual int Position() const = 0;
   virtual void Close() = 0;
+
+  // Asked before anything is written, with the file's size (at most) and its number of lines;
+  // false declines the build.
+  virtual bool MayWrite(std::uint64_t /*bytes*/, std::uint64_t /*lines*/) { return true; }
+  // `written` of `total` lines are in the file, reported at least every 1/400 of the total and
+  // every 8192 lines; CancelRequested is asked right after each report.
+  virtual void LinesWritten(std::uint64_t /*written*/, std::uint64_t /*total*/) {}
+  virtual bool CancelRequested() { return false; }
 };
 
 // A progress that only keeps its position, for front ends without a bar.

@@ -55,6 +55,12 @@ void QtDialogs::ShowModal(QDialog& dialog) {
   dialog.exec();
 }
 
+bool QtDialogs::Ask(QWidget* parent, const QString& question) {
+  return QMessageBox::question(parent, QStringLiteral("Velkor calculator"), question,
+                               QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
 bool QtDialogs::OpenUrl(const QUrl& url) {
   return QDesktopServices::openUrl(url);
 }

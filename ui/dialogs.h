@@ -24,6 +24,8 @@ class Dialogs {
   virtual void ShowModal(QDialog& dialog) = 0;
   // False when no program of the desktop took the address.
   virtual bool OpenUrl(const QUrl& url) = 0;
+  // A question answered yes or no; no where nobody can answer.
+  virtual bool Ask(QWidget* /*parent*/, const QString& /*question*/) { return false; }
 };
 
 // The platform's message box, Qt's file dialogs and the desktop's browser.
@@ -37,6 +39,7 @@ class QtDialogs : public Dialogs {
                        const QString& defaultSuffix) override;
   void ShowModal(QDialog& dialog) override;
   bool OpenUrl(const QUrl& url) override;
+  bool Ask(QWidget* parent, const QString& question) override;
 };
 
 }  // namespace velkor

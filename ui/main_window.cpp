@@ -43,7 +43,7 @@ TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* par
   createTaskInput();
   createMemory();
   setWindowIcon(ProgramIcon());
-  Form2 = new TForm2(this);
+  Form2 = new TForm2(dialogs_, this);
   Form3 = new TForm3(this);
   const double f = SmallestScale([this](double scale) { return FitsAt(scale); });
   FitsAt(f);

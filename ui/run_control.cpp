@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "engine/errors.h"
 #include "engine/task_text.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -74,6 +75,8 @@ void TForm1::Button2Click() {
   QString failure, ended;
   try {
     ended = SearchOneStep();
+  } catch (const BuildCancelled&) {
+    // The user's own choice: nothing to tell.
   } catch (const std::exception& e) {
     failure = ErrorMessage(e);
     RefreshCaptions();
@@ -132,13 +135,16 @@ void TForm1::RefreshResults() {
 }
 
 void TForm1::Timer1Timer() {
-  if (!Running_) return;
+  // The progress of a build lets the timer tick inside the step.
+  if (!Running_ || session_.StepBusy()) return;
   try {
     if (const QString ended = SearchOneStep(); !ended.isNull()) {
       // Every chain was dealt: Run mode has nothing left to do.
       StopRunning();
       dialogs_.ShowMessage(this, ended);
     }
+  } catch (const BuildCancelled&) {
+    StopRunning();  // the window as before Run
   } catch (const std::exception& e) {
     // Run mode ends first, so that no failing step repeats while the message is open.
     const QString message = ErrorMessage(e);

@@ -96,7 +96,6 @@ void WindowFrontEnd::ClearLists() {
 }
 
 Progress& WindowFrontEnd::BuildProgress() {
-  form_.Form2->Expect(form_.Editor().Task());  // the task the build is about to read
   return *form_.Form2;
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -30,9 +32,37 @@ class RecordingProgress : public Progress {
   void SetPosition(int p) override { position = p; }
   int Position() const override { return position; }
   void Close() override { calls += "close "; }
+  bool MayWrite(std::uint64_t bytes, std::uint64_t lines) override {
+    calls += "ask ";
+    askedBytes = bytes;
+    askedLines = lines;
+    return allow;
+  }
+  void LinesWritten(std::uint64_t written, std::uint64_t total) override {
+    reports.emplace_back(written, total);
+  }
+  bool CancelRequested() override { return !reports.empty() && reports.back().first >= cancelAt; }
   std::string calls;
   int min = -1, max = -1, position = -1;
+  bool allow = true;
+  std::uint64_t cancelAt = UINT64_MAX;
+  std::uint64_t askedBytes = 0, askedLines = 0;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;  // written, total
 };
+
+// The reports of one build of `lines` lines: from 0 to all, never further apart than the build
+// promises.
+void ExpectSteadyReports(const RecordingProgress& p, std::uint64_t lines) {
+  ASSERT_FALSE(p.reports.empty());
+  EXPECT_EQ(p.reports.front().first, 0u);
+  EXPECT_EQ(p.reports.back().first, lines);
+  const std::uint64_t most = std::clamp<std::uint64_t>(lines / 400, 1, 8192);
+  for (std::size_t i = 1; i < p.reports.size(); ++i) {
+    EXPECT_EQ(p.reports[i].second, lines);
+    EXPECT_GT(p.reports[i].first, p.reports[i - 1].first);
+    EXPECT_LE(p.reports[i].first - p.reports[i - 1].first, most) << "report " << i;
+  }
+}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -92,9 +122,15 @@ TEST_P(VariantsFileTest, LinesAndProgress) {
   EXPECT_TRUE(layouts.VariantsReady());
   EXPECT_GE(layouts.ChosenVariant(), 1);
   EXPECT_LE(layouts.ChosenVariant(), layouts.VariantCount());
-  EXPECT_EQ(progress.calls, "show range close ");
+  EXPECT_EQ(progress.calls, "ask show range close ");
   EXPECT_EQ(progress.max, c.progressMax);
   EXPECT_EQ(progress.position, c.progressEnd);
+  // Asked with the count and a size no smaller than the file, and close to it.
+  const std::uint64_t bytes = FileText().size();
+  EXPECT_EQ(progress.askedLines, expected.size());
+  EXPECT_GE(progress.askedBytes, bytes);
+  EXPECT_LE(progress.askedBytes, bytes + bytes / 10);
+  ExpectSteadyReports(progress, expected.size());
 }
 
 std::string Cards(int n) {
@@ -314,11 +350,54 @@ TEST_F(LayoutsTest, WriteErrorRemovesTheHalfWrittenFile) {
         << e.what();
   }
   setrlimit(RLIMIT_FSIZE, &old);
-  EXPECT_EQ(progress.calls, "show range close ");
+  EXPECT_EQ(progress.calls, "ask show range close ");
   EXPECT_FALSE(std::filesystem::exists(dir / "variants"));
   EXPECT_FALSE(layouts.VariantsReady());
   Build(kFour);
   EXPECT_EQ(layouts.VariantCount(), 561);
+}
+
+// Seven single cards between gaps: 278,256 lines, about 13 MB.
+TEST_F(LayoutsTest, LargeBuildReportsItsLinesSteadily) {
+  Build(kSeven);
+  EXPECT_EQ(layouts.VariantCount(), 278256);
+  ExpectSteadyReports(progress, 278256);
+  const std::uint64_t bytes = FileText().size();
+  EXPECT_GE(progress.askedBytes, bytes);
+  EXPECT_LE(progress.askedBytes, bytes + bytes / 20);
+}
+
+TEST_F(LayoutsTest, DeclinedBuildWritesNothing) {
+  progress.allow = false;
+  EXPECT_THROW(Build(kSeven), BuildCancelled);
+  EXPECT_EQ(progress.calls, "ask ");
+  EXPECT_EQ(progress.askedLines, 278256u);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+  EXPECT_FALSE(layouts.VariantsReady());
+}
+
+// A cancel is seen at the next report; the half-written file goes and the file of the last
+// whole build stays as it was, though stale.
+TEST_F(LayoutsTest, CancelledBuildRemovesItsFileAndKeepsTheLastOne) {
+  Build(kFour);
+  const std::string before = FileText();
+  progress.reports.clear();
+  progress.calls.clear();
+  progress.cancelAt = 5000;
+  EXPECT_THROW(Build(kSeven), BuildCancelled);
+  EXPECT_EQ(progress.calls, "ask show range close ");
+  ASSERT_FALSE(progress.reports.empty());
+  EXPECT_GE(progress.reports.back().first, 5000u);
+  EXPECT_LE(progress.reports.back().first, 5000u + 278256 / 400);
+  EXPECT_EQ(FileText(), before);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+    names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"variants"});
+  EXPECT_FALSE(layouts.VariantsReady());
+  progress.cancelAt = UINT64_MAX;
+  Build(kSeven);
+  EXPECT_EQ(layouts.VariantCount(), 278256);
 }
 
 TEST_F(LayoutsTest, UsersOwnFileIsLeftAlone) {

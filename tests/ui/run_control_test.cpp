@@ -400,8 +400,9 @@ void RunControlTest::progressWindowFillsDuringTheBuild() {
   auto* form2 = Control<TForm2>(w, "Form2");
   QCOMPARE(form2->windowTitle(), QStringLiteral("Calculating variants. Please, stand by..."));
   QVERIFY(form2->windowFlags() & Qt::WindowStaysOnTopHint);
-  QCOMPARE(form2->size(), Scaled(QSize(288, 22), w->Scale()));
-  ClickPalette(*w.form, {U("**"), U("Тб"), U("**")});  // 36 layouts, block 1 moves 35 times
+  // The bar as designed, and a row below it for "Cancel".
+  QCOMPARE(form2->size(), Scaled(QSize(288, 50), w->Scale()));
+  ClickPalette(*w.form, {U("**"), U("Тб"), U("**")});  // 36 layouts
   DuringStep during(*w.form);
   QProgressBar* bar = Control<QProgressBar>(*form2, "ProgressBar1");
   QList<int> values;
@@ -411,11 +412,10 @@ void RunControlTest::progressWindowFillsDuringTheBuild() {
   disconnect(spy);
   QVERIFY(during.seen);
   QVERIFY(!form2->isVisible());
-  // The share of the layouts written, line by line here, full with the last one.
-  QCOMPARE(values.size(), 1 + 35 + 1);  // the start, each move of block 1, the end
+  // The share of the lines written, line by line here, full with the last one.
+  QCOMPARE(values.size(), 1 + 36);  // the start, then each line
   QCOMPARE(values.first(), 0);
-  for (qsizetype k = 1; k <= 35; ++k) QCOMPARE(values[k], int(double(k) / 36 * bar->maximum()));
-  QCOMPARE(values.last(), bar->maximum());
+  for (qsizetype k = 1; k <= 36; ++k) QCOMPARE(values[k], int(double(k) / 36 * bar->maximum()));
   QCOMPARE(bar->text(), QStringLiteral("100%"));
   QVERIFY(w->Session().LayoutsReady());
   QCOMPARE(w->Session().VariantCount(), 36);
@@ -429,19 +429,18 @@ void RunControlTest::progressWindowFillsDuringTheBuild() {
   QTest::mouseClick(button2,
                     Qt::LeftButton);  // nothing changed: no build
   QVERIFY(!during.seen);
-  // Three movable gaps: 561 layouts, 33 of them before block 1 first moves. The bar no longer
-  // runs full when block 1 reaches the last block's length.
+  // Three movable gaps: 561 layouts, the bar moves with each.
   QTest::mouseClick(Control<QPushButton>(w, "Button7"), Qt::LeftButton);
   ClickPalette(*w.form, {U("Тб"), U("**"), U("7п"), U("**"), U("Кк"), U("**"), U("Тч")});
   values.clear();
   connect(bar, &QProgressBar::valueChanged, w.form.get(), [&](int v) { values << v; });
   QTest::mouseClick(button2, Qt::LeftButton);
   QCOMPARE(w->Session().VariantCount(), 561);
-  QVERIFY(values.size() > 30);
-  QCOMPARE(values[1], int(33.0 / 561 * bar->maximum()));
+  QCOMPARE(values.size(), 1 + 561);
+  QCOMPARE(values[33], int(33.0 / 561 * bar->maximum()));
   QVERIFY(std::is_sorted(values.begin(), values.end()));
-  QVERIFY(values[values.size() - 2] < bar->maximum());
   QCOMPARE(values.last(), bar->maximum());
+  QVERIFY(w.dialogs.questions.isEmpty());  // far below the size that is asked about
 }
 
 QTEST_MAIN(RunControlTest)

@@ -50,6 +50,12 @@ class FakeDialogs : public Dialogs {
     ++modals;
     dialog.setVisible(false);
   }
+  QStringList questions;
+  bool answer = false;  // to every question
+  bool Ask(QWidget*, const QString& question) override {
+    questions << question;
+    return answer;
+  }
   bool urlOpens = true;  // whether a desktop program takes the address
   bool OpenUrl(const QUrl& url) override {
     urls << url;
