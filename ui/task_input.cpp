@@ -38,14 +38,18 @@ QString Joined(const std::vector<std::string>& left) {
   return text;
 }
 
-// The first line that holds more than blanks, with every kind of blank made a space, and the
-// number of such lines after it.
+// The rank X is a Latin letter in both notations; a Russian keyboard gives the Cyrillic one.
+QChar LatinX(QChar ch) {
+  return ch == QChar(0x0425) || ch == QChar(0x0445) ? QLatin1Char('X') : ch;
+}
+
+// The first line that holds more than blanks, with every kind of blank made a space and every X
+// Latin, and the number of such lines after it.
 std::pair<QString, int> FirstLine(const QString& text) {
   QString first;
   int more = 0;
   for (QString line : text.split(QRegularExpression(QStringLiteral("[\r\n]")))) {
-    for (QChar& ch : line)
-      if (ch.isSpace()) ch = QLatin1Char(' ');
+    for (QChar& ch : line) ch = ch.isSpace() ? QLatin1Char(' ') : LatinX(ch);
     if (line.trimmed().isEmpty()) continue;
     if (first.isNull())
       first = line;
@@ -189,7 +193,7 @@ void TForm1::TypeIntoTask(const QString& text) {
       continue;
     }
     // Ranks are capitals and digits, suits small letters, whatever the keyboard gave.
-    typed_ += typed_.isEmpty() ? ch.toUpper() : ch.toLower();
+    typed_ += typed_.isEmpty() ? LatinX(ch.toUpper()) : ch.toLower();
     if (typed_.size() < 2) {
       const std::string first = ToCp1251(typed_);
       bool starts = false;

@@ -103,8 +103,8 @@ void TaskTextTest::paste_data() {
   QTest::newRow("En without trailing space, by the menu")
       << "Ad Kc ??"
       << "En" << QStringList{"Ad", "Kc", "??"} << QString() << true;
-  QTest::newRow("extra and missing spaces")
-      << U("  Тб   6п7п\t8к ") << "Ru" << QStringList{U("Тб"), U("6п"), U("7п"), U("8к")}
+  QTest::newRow("extra and missing spaces, a Cyrillic X")
+      << U("  Тб   6п7п\t8к Хч") << "Ru" << QStringList{U("Тб"), U("6п"), U("7п"), U("8к"), U("Xч")}
       << QString() << false;
   QTest::newRow("chain line of a log")
       << "3. <" + Deck("En").mid(0, 20).join("") + "><" + Deck("En").mid(20).join("") + ">"
@@ -239,16 +239,16 @@ void TaskTextTest::typeToAdd() {
   Press(edit1, Qt::Key_Backspace);
   Type(edit1, U("zп"));
   QCOMPARE(ViewOf(w).text, U("Тб 6? "));
-  Type(edit1, U("8к"));
-  QCOMPARE(ViewOf(w), Clicked("Ru", {U("Тб"), U("6?"), U("8к")}));
+  Type(edit1, U("8кхп"));  // a Cyrillic x is the rank X
+  QCOMPARE(ViewOf(w), Clicked("Ru", {U("Тб"), U("6?"), U("8к"), U("Xп")}));
 
   Control<QComboBox>(w, "ComboBox9")->setEditText("En");
   edit1->setFocus();
   Type(edit1, "xd");
-  QCOMPARE(ViewOf(w).text, "Ad 6? 8c Xd ");
+  QCOMPARE(ViewOf(w).text, "Ad 6? 8c Xs Xd ");
   QVERIFY(!PaletteButton(*w.form, "Xd")->isEnabled());
   // Backspace down to nothing, and once more on the empty task.
-  for (int i = 0; i < 5; ++i) Press(edit1, Qt::Key_Backspace);
+  for (int i = 0; i < 6; ++i) Press(edit1, Qt::Key_Backspace);
   QCOMPARE(ViewOf(w), Clicked("En", {}));
 }
 
