@@ -208,10 +208,11 @@ void Logs::Write(Log log, std::string_view line) {
   (gathered_[k] += line) += "\r\n";
   arrivals_.push_back({static_cast<std::uint8_t>(k), static_cast<std::uint32_t>(line.size() + 2)});
   gatheredBytes_ += line.size() + 2;
-  // Without a limit a result's lines of one kind go out together: at its fold line, or at once
-  // when its kind has no fold log open.
+  // A batch ends with a result whole in its kind (its fold line, or its chain line when the kind
+  // has no fold log open): a batch that ended between a chain line and its fold line would let
+  // another writer's batch in between them.
   const bool resultDone = IsFoldLog(k) || !files_[k + 1].IsOpen();
-  if (gather_ == 0 ? resultDone : gatheredBytes_ >= gather_) Flush();
+  if (resultDone && (gather_ == 0 || gatheredBytes_ >= gather_)) Flush();
 }
 
 void Logs::Flush() {

@@ -172,6 +172,26 @@ TEST(GatheringTest, ClosingStopsEveryLogAtTheFirstFailure) {
   for (const Log log : kAll) EXPECT_EQ(logs.Dropped(log), 1) << static_cast<int>(log);
 }
 
+// Two writers of one folder (two programs, here two Logs): a batch never ends between a chain
+// line and its fold line, whatever its limit, so that the other writer's result cannot come in
+// between them and both logs of a kind hold the results in the same order.
+TEST(GatheringTest, BatchEndsWithAWholeResult) {
+  testing::ScratchWorkDir dir;
+  Logs first, second;
+  first.OpenAll();
+  first.SetGathering(1);
+  second.OpenAll();
+  first.Write(Log::RsAll, "1. first");
+  EXPECT_EQ(testing::ReadFile("vkrs_a.log"), "") << "the chain line waits for its fold line";
+  second.Write(Log::RsAll, "1. second");
+  second.Write(Log::RfAll, "1. second");
+  first.Write(Log::RfAll, "1. first");
+  first.CloseAll();
+  second.CloseAll();
+  EXPECT_EQ(testing::ReadFile("vkrs_a.log"), testing::ReadFile("vkrf_a.log"));
+  EXPECT_EQ(testing::ReadFile("vkrs_a.log"), "1. second\r\n1. first\r\n");
+}
+
 // How the logs end after a failure, and what was dropped from each.
 struct Ending {
   std::map<std::string, std::string> texts;
