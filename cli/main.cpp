@@ -11,6 +11,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/completion.h"
 #include "cli/failure.h"
 #include "cli/output.h"
 #include "cli/search_options.h"
@@ -33,6 +34,12 @@ void CheckSubcommand(int argc, char** argv) {
   if (argc < 2)
     throw UsageError("a subcommand is needed: fold, variants, count or search" + SeeHelp(nullptr));
   const std::string_view first = argv[1];
+  if (first == "--completion" || first.rfind("--completion=", 0) == 0) {
+    if (argc > (first == "--completion" ? 3 : 2))
+      throw UsageError("unexpected argument \"" + Printable(argv[first == "--completion" ? 3 : 2]) +
+                       "\" after --completion" + SeeHelp(nullptr));
+    return;
+  }
   if (first == "-h" || first == "--help" || first == "--version") {
     if (argc > 2)
       throw UsageError("unexpected argument \"" + Printable(argv[2]) + "\" after " +
@@ -93,7 +100,11 @@ int Main(int argc, char** argv, const velkor::StartState& start) {
   using namespace velkor::cli;
   CLI::App app("Folds, lays out and searches 36-card patience chains.", "velkor-cli");
   app.set_version_flag("--version", std::string("velkor-cli ") + velkor::kVersion);
-  app.require_subcommand(1);
+  app.require_subcommand(0, 1);  // CheckSubcommand asks for one
+  std::optional<std::string> completion;
+  app.add_option("--completion", completion,
+                 "Print the completion script for the shell bash, zsh or fish, and exit")
+      ->type_name("SHELL");
 
   std::vector<std::string> cards;
   bool check = false;
@@ -144,8 +155,9 @@ int Main(int argc, char** argv, const velkor::StartState& start) {
   for (CLI::App* sub : {fold, variants, count, search}) sub->allow_extras();
 
   CheckSubcommand(argc, argv);
-  std::vector<std::string> words(argv, argv + std::min(argc, 2));
-  if (argc > 2) {
+  const bool toCommand = std::string_view(argv[1]).rfind("-", 0) != 0;
+  std::vector<std::string> words(argv, argv + (toCommand ? std::min(argc, 2) : argc));
+  if (argc > 2 && toCommand) {
     const CLI::App* sub = app.get_subcommand(argv[1]);
     const std::vector<std::string> sorted =
         SortedWords(*sub, std::vector<std::string>(argv + 2, argv + argc));
@@ -171,6 +183,14 @@ int Main(int argc, char** argv, const velkor::StartState& start) {
 
   // Nothing written to a standard output that was closed is ever seen.
   if (start.stdoutWasClosed) throw OutputError(EBADF);
+  if (completion) {
+    const std::string script = CompletionScript(app, *completion);
+    if (script.empty())
+      throw UsageError("--completion: \"" + Printable(*completion) +
+                       "\" is none of \"bash\", \"zsh\", \"fish\"" + SeeHelp(nullptr));
+    PrintOut(script);
+    return kExitOk;
+  }
   const CLI::App* sub = *fold ? fold : *variants ? variants : *count ? count : search;
   CheckLeftOver(*sub);
   try {

@@ -70,6 +70,12 @@ std::string DefsHelp() {
          "; a task's own codes decide)";
 }
 
+std::vector<std::string> ItemsOfOption(std::string_view option) {
+  if (option == "--csi") return InfoOf(Setting::ComboBox3).items;
+  if (option == "--pt-kind") return InfoOf(Setting::ComboBox5).items;
+  return {};
+}
+
 void AddSearchOptions(CLI::App& search, SearchOptions& o) {
   search
       .add_option("TASK", o.task,
@@ -116,7 +122,7 @@ void AddSearchOptions(CLI::App& search, SearchOptions& o) {
       .add_option("--print", o.print,
                   "Standard output: filtered (fold lines of results that pass), all (both lines of "
                   "every result) or none")
-      ->type_name("WHAT");
+      ->type_name("filtered|all|none");
   search
       .add_option("--format", o.format,
                   "How standard output shows a result: text (its log lines, the default), jsonl "

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "search/settings.h"
@@ -50,6 +51,10 @@ std::string ItemList(const std::vector<std::string>& items,
 std::string Choices(const SettingInfo& setting);
 // The help of --defs, which search and count share.
 std::string DefsHelp();
+
+// The items an option takes where its value name does not list them (--csi, --pt-kind), for the
+// shell completions; empty for any other option.
+std::vector<std::string> ItemsOfOption(std::string_view option);
 
 // Declares the options on the "search" subcommand.
 void AddSearchOptions(CLI::App& search, SearchOptions& options);

@@ -61,6 +61,9 @@ expected=(
   ./usr/share/doc/velkor/changelog.gz
   ./usr/share/doc/velkor/copyright
   ./usr/share/man/man1/velkor-cli.1.gz
+  ./usr/share/bash-completion/completions/velkor-cli
+  ./usr/share/zsh/vendor-completions/_velkor-cli
+  ./usr/share/fish/vendor_completions.d/velkor-cli.fish
 )
 [[ -f $src/docs/screenshot.png ]] && expected+=(./usr/share/doc/velkor/docs/screenshot.png)
 [[ $ships_overrides == yes ]] && expected+=("$overrides")
@@ -288,7 +291,31 @@ if [[ $window == yes ]]; then
   [[ -z $(ls -A "$work") ]] || fail "velkor --help or --version left files: $(ls -A "$work")"
 fi
 
-# 7. apt can resolve the package's dependencies (simulated, changes nothing).
+# 7. The shells load the completions that the package installs, and complete from them.
+completions=$usr/share
+if got=$(bash -c 'source "$1"; COMP_WORDS=(velkor-cli search --rv ""); COMP_CWORD=3; _velkor_cli
+                  printf "%s " "${COMPREPLY[@]}"' bash "$completions/bash-completion/completions/velkor-cli" 2>&1) \
+   && [[ $got == "One Many " ]]; then
+  pass "bash completes --rv from the installed completion"
+else
+  fail "bash completion of --rv gave: $got"
+fi
+if command -v zsh >/dev/null; then
+  zsh -n "$completions/zsh/vendor-completions/_velkor-cli" && pass "zsh reads its completion" \
+    || fail "zsh cannot read $completions/zsh/vendor-completions/_velkor-cli"
+else
+  fail "zsh is not installed (scripts/install-deps.sh check)"
+fi
+if command -v fish >/dev/null; then
+  got=$(fish -c 'source $argv[1]; complete -C "velkor-cli search --pt-kind a"' \
+        "$completions/fish/vendor_completions.d/velkor-cli.fish" 2>&1 | cut -f1 | tr '\n' ',')
+  [[ $got == "a card,at position," ]] && pass "fish completes --pt-kind from its completion" \
+    || fail "fish completion of --pt-kind gave: $got"
+else
+  fail "fish is not installed (scripts/install-deps.sh check)"
+fi
+
+# 8. apt can resolve the package's dependencies (simulated, changes nothing).
 if apt-get -s -qq install "$(realpath "$deb")" >/dev/null 2>"$root/apt.err"; then
   pass "apt-get -s install resolves the dependencies"
 else

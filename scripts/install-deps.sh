@@ -26,9 +26,10 @@ package=(
   dpkg-dev file
 )
 # make install-check, on top of package; python3 reads the metainfo's values, shared-mime-info
-# builds a scratch database from the task files' MIME type.
+# builds a scratch database from the task files' MIME type, zsh and fish load the completions
+# that the package installs for them.
 check=(
-  lintian appstream desktop-file-utils python3 shared-mime-info
+  lintian appstream desktop-file-utils python3 shared-mime-info zsh fish
 )
 # make format and make format-check.
 format=(
