@@ -5,6 +5,7 @@
 #include "cli/output.h"
 #include "cli/text_codec.h"
 #include "cli/usage_error.h"
+#include "engine/hopeless_task.h"
 #include "engine/task_text.h"
 #include "search/full_size.h"
 #include "search/search_session.h"
@@ -42,6 +43,7 @@ int RunCount(const std::string& taskText, const std::string& defs, bool json) {
       std::string(chains.bound ? "at most " : "") + number + " chains fit the task" +
       (chains.bound ? " (a bound: a chain that fits several layouts is counted for each)" : "") +
       "\n" + AboutTime(chains.approx / rate) + rateText);
+  if (HopelessTask(task.text, TablesFor(notation))) PrintOut(std::string(kHopelessText) + "\n");
   return kExitOk;
 }
 

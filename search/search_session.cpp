@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/errors.h"
+#include "engine/hopeless_task.h"
 #include "engine/task_text.h"
 #include "search/calculator.h"
 #include "search/full_run.h"
@@ -354,6 +355,7 @@ std::optional<std::string> CheckSearch(const std::string& task, Notation notatio
   const TaskAnalysis analysis = AnalyseTask(task);
   // The searchers draw a layout by its rank: none is listed, so that any number of them runs.
   CheckTask(analysis, TablesFor(notation), false);
+  if (!MayGiveResults(analysis, TablesFor(notation))) throw TaskRefused(kHopelessText);
   if (!full) return std::nullopt;
   const FitPattern pattern(analysis, TablesFor(notation));
   const std::vector<Subtree> trees = PlannedTrees(pattern, part);

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "engine/hopeless_task.h"
 #include "engine/version.h"
 #include "search/full_size.h"
 #include "ui/main_window.h"
@@ -21,6 +22,11 @@ void TForm1::RestartFull() {
   setWindowTitle(PlainTitle());
   // Once the change is whole (a notation change changes the task too), the new size shows.
   QTimer::singleShot(0, this, [this] {
+    // A complete task whose own cards forbid every result says so at once.
+    if (HopelessTask(editor_.Task(), session_.Tables())) {
+      setWindowTitle(PlainTitle() + FromUtf8(std::string(" \u2014 ") + kHopelessTitle));
+      return;
+    }
     try {
       if (!session_.Full() && session_.PlanFull()) setWindowTitle(FullTitle(*session_.Full()));
     } catch (const std::exception&) {

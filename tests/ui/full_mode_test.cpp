@@ -96,6 +96,7 @@ class FullModeTest : public QObject {
   void sizeShowsBeforeTheFirstChain_data();
   void sizeShowsBeforeTheFirstChain();
   void sizeFollowsTheNotationAndGoesWithRandom();
+  void hopelessTaskSaysSoInTheTitle();
 };
 
 void FullModeTest::stepsDealToTheEndAndShowTheShare() {
@@ -253,6 +254,30 @@ void FullModeTest::sizeFollowsTheNotationAndGoesWithRandom() {
   gm->setEditText(QStringLiteral("Random"));
   QCoreApplication::processEvents();
   QCOMPARE(w->windowTitle(), plain);
+}
+
+// "** Jd Qs 9h": card 34 (Jd) and card 36 (9h) share nothing, so no chain can be a result; the
+// title says so as soon as the task is complete, in either mode, and no longer once it changes.
+void FullModeTest::hopelessTaskSaysSoInTheTitle() {
+  Window w;
+  const QString plain = w->windowTitle();
+  const QString hopeless =
+      plain + QStringLiteral(" \u2014 no chain of this task can fold down to two cards");
+  QTest::mouseClick(PaletteAt(w, kGapButton), Qt::LeftButton);
+  for (const int card : {14, 6, 30}) {  // Jd, Qs, 9h as deck indices
+    QCoreApplication::processEvents();
+    QCOMPARE(w->windowTitle(), plain);
+    QTest::mouseClick(PaletteAt(w, card + 1), Qt::LeftButton);
+  }
+  QTRY_COMPARE(w->windowTitle(), hopeless);
+  Control<QComboBox>(w, "ComboBox7")->setEditText(QStringLiteral("Full"));
+  QTRY_COMPARE(w->windowTitle(), hopeless);
+  Control<QComboBox>(w, "ComboBox7")->setEditText(QStringLiteral("Random"));
+  QTRY_COMPARE(w->windowTitle(), hopeless);
+  // A task that can give results: the plain title again.
+  QTest::mouseClick(Control<QPushButton>(w, "Button7"), Qt::LeftButton);
+  QTest::mouseClick(PaletteAt(w, kGapButton), Qt::LeftButton);
+  QTRY_COMPARE(w->windowTitle(), plain);
 }
 
 QTEST_MAIN(FullModeTest)

@@ -1,0 +1,29 @@
+#pragma once
+// Tasks whose own cards forbid every result, decided before any deal.
+#include <string_view>
+
+#include "engine/notation.h"
+#include "engine/task_text.h"
+
+namespace velkor {
+
+// False when no chain that fits the task can pass the early test (MayFoldDownToTwo): in every
+// block layout some position p <= 34 can hold no card that meets a card of its rank or suit at
+// one of the positions p + 2..36, each position allowed the cards its slot admits (a fixed card;
+// the cards of a rank or suit; any card in a gap or at "??"), none of the task's fixed cards
+// elsewhere. True otherwise, so a task that can give a result is never called hopeless. Expects
+// a task that CheckTask's other tests pass.
+bool MayGiveResults(const TaskAnalysis& analysis, const NotationTables& tables);
+
+// Whether the task (Windows-1251) passes CheckTask, layouts unlisted, and MayGiveResults finds it
+// hopeless.
+bool HopelessTask(std::string_view task, const NotationTables& tables);
+
+// What the front ends say of a hopeless task.
+inline constexpr char kHopelessText[] =
+    "no chain of the task can fold down to two cards: in every layout some card has no card of "
+    "its rank or suit two or more places to its right, so it can never be taken out";
+// The same in short, for a window's title.
+inline constexpr char kHopelessTitle[] = "no chain of this task can fold down to two cards";
+
+}  // namespace velkor

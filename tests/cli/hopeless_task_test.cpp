@@ -1,0 +1,49 @@
+// A task whose own cards forbid every result: count says so beside its figures, search refuses
+// it with one line before any deal or file, and a task that can give results runs as before.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/cli/cli_support.h"
+
+namespace velkor {
+namespace {
+
+// Every layout ends in Jd Qs 9h: card 34 (Jd) shares neither rank nor suit with card 36 (9h).
+const char* const kHopeless = "As Kd 6h ** 7c 8c ** Jd Qs 9h ";
+const char* const kSaying = "no chain of the task can fold down to two cards";
+
+TEST(HopelessTaskCliTest, CountSaysSoAfterItsFigures) {
+  testing::ScratchWorkDir dir;
+  testing::Cli cli;
+  const testing::CliRun r = cli.Run({"count", kHopeless, "--defs", "En"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("chains fit the task"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(kSaying), std::string::npos) << r.out;
+  const testing::CliRun fine = cli.Run({"count", "** Jd Qs 9d ", "--defs", "En"});
+  EXPECT_EQ(fine.status, 0) << fine.err;
+  EXPECT_EQ(fine.out.find(kSaying), std::string::npos) << fine.out;
+}
+
+TEST(HopelessTaskCliTest, SearchRefusesWithOneLineBeforeAnyDeal) {
+  for (const char* gm : {"Random", "Full"}) {
+    testing::ScratchWorkDir dir;
+    testing::Cli cli;
+    const testing::CliRun r =
+        cli.Run({"search", kHopeless, "--defs", "En", "--threads", "1", "--gm", gm});
+    EXPECT_EQ(r.status, 2) << gm;
+    EXPECT_EQ(r.out, "") << gm;
+    EXPECT_NE(r.err.find(kSaying), std::string::npos) << gm << ": " << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << gm << ": one line: " << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << gm << ": no log was made";
+  }
+  testing::ScratchWorkDir dir;
+  testing::Cli cli;
+  const testing::CliRun r = cli.Run({"search", "** Jd Qs 9d ", "--defs", "En", "--threads", "1",
+                                     "--results", "1", "--print", "none"});
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+}  // namespace
+}  // namespace velkor
