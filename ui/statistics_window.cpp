@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -342,7 +343,8 @@ void TForm4::ShowHistograms() {
 }
 
 void TForm4::Button1Click() {
-  const QString name = dialogs_.SaveFileName(this, QStringLiteral("*.png"), QStringLiteral("png"));
+  const QString name =
+      dialogs_.SaveFileName(this, StartName(QStringLiteral("png")), QStringLiteral("png"));
   if (name.isEmpty()) return;
   Refresh();
   // Encoded in memory first, so that the file is written by the one routine that replaces files.
@@ -356,15 +358,22 @@ void TForm4::Button1Click() {
 }
 
 void TForm4::Button2Click() {
-  const QString name = dialogs_.SaveFileName(this, QStringLiteral("*.csv"), QStringLiteral("csv"));
+  const QString name =
+      dialogs_.SaveFileName(this, StartName(QStringLiteral("csv")), QStringLiteral("csv"));
   if (name.isEmpty()) return;
   Refresh();
   Save(name, StatisticsCsv(shown_.snapshot));
 }
 
+QString TForm4::StartName(const QString& suffix) const {
+  const QString name = QStringLiteral("*.") + suffix;
+  return folder_.isEmpty() ? name : folder_ + QLatin1Char('/') + name;
+}
+
 void TForm4::Save(const QString& name, std::string_view bytes) {
   try {
     ReplaceFile(QFile::encodeName(name).toStdString(), bytes);
+    folder_ = QFileInfo(name).absolutePath();
   } catch (const IoError& e) {
     ShowError(QStringLiteral("\"%1\": %2").arg(name, QString::fromLocal8Bit(e.Reason())));
   }

@@ -73,6 +73,9 @@ class TForm4 : public QWidget {
   // "Save picture…" (PNG of the figures) and "Save counts…" (CSV).
   void Button1Click();
   void Button2Click();
+  // Where both dialogs start: the folder of the file saved last; empty, the working directory.
+  const QString& Folder() const { return folder_; }
+  void SetFolder(const QString& folder) { folder_ = folder; }
 
   // Refreshes while shown, at this pace: often enough to watch, rarely enough to cost nothing.
   static constexpr int kRefreshMs = 250;
@@ -100,8 +103,12 @@ class TForm4 : public QWidget {
   // Writes a saved file through ReplaceFile; a failure is shown, naming the file.
   void Save(const QString& name, std::string_view bytes);
 
+  // The dialog's start name for files of `suffix`.
+  QString StartName(const QString& suffix) const;
+
   Dialogs& dialogs_;
   std::function<StatisticsView()> source_;
+  QString folder_;
   StatisticsView shown_;
 };
 

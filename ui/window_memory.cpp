@@ -14,6 +14,7 @@
 
 #include "ui/controls.h"
 #include "ui/main_window.h"
+#include "ui/statistics_window.h"
 
 namespace velkor {
 namespace {
@@ -23,6 +24,7 @@ const QString kSplitter1Key = QStringLiteral("window/splitter1");
 const QString kSplitter2Key = QStringLiteral("window/splitter2");
 const QString kFolderKey = QStringLiteral("tasks/folder");
 const QString kRecentKey = QStringLiteral("tasks/recent");
+const QString kStatisticsFolderKey = QStringLiteral("statistics/folder");
 
 // The one local file that a drag carries, or an empty text.
 QString DroppedFile(const QMimeData* data) {
@@ -48,6 +50,7 @@ void TForm1::Remember(QSettings* store) {
   Splitter2->restoreState(store_->value(kSplitter2Key).toByteArray());
   taskFolder_ = store_->value(kFolderKey).toString();
   recent_ = store_->value(kRecentKey).toStringList().mid(0, kRecentCount);
+  Form4->SetFolder(store_->value(kStatisticsFolderKey).toString());
 }
 
 void TForm1::KeepPlace() {
@@ -55,6 +58,7 @@ void TForm1::KeepPlace() {
   store_->setValue(kGeometryKey, saveGeometry());
   store_->setValue(kSplitter1Key, Splitter1->saveState());
   store_->setValue(kSplitter2Key, Splitter2->saveState());
+  store_->setValue(kStatisticsFolderKey, Form4->Folder());
   store_->sync();
 }
 

@@ -400,8 +400,11 @@ class StatisticsWindowTest : public QObject {
     form4->Button2->click();
     QCOMPARE(testing::ReadBytes(w.dialogs.saveName),
              QByteArray::fromStdString(StatisticsCsv(form4->Shown().snapshot)));
-    QCOMPARE(w.dialogs.fileDialogs,
-             QStringList({QStringLiteral("save|*.png|png"), QStringLiteral("save|*.csv|csv")}));
+    // The second dialog starts in the folder of the picture saved first.
+    QCOMPARE(
+        w.dialogs.fileDialogs,
+        QStringList({QStringLiteral("save|*.png|png"),
+                     QStringLiteral("save|%1/*.csv|csv").arg(QDir(w.dir.path()).absolutePath())}));
 
     w.dialogs.saveName.clear();  // cancelled: nothing written, nothing said
     form4->Button2->click();

@@ -12,6 +12,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/command_line.h"
 #include "ui/controls.h"
+#include "ui/statistics_window.h"
 
 using namespace velkor;
 using namespace velkor::testing;
@@ -216,6 +217,9 @@ void WindowMemoryTest::rememberedAcrossTwoStarts() {
     Control<QComboBox>(w, "ComboBox1")->setEditText("5");  // changes results: not kept
     w.dialogs.openName = tasks + "/t.vkt";
     QTest::mouseClick(Control<QPushButton>(w, "Button3"), Qt::LeftButton);
+    w.dialogs.saveName = scratch.filePath(QStringLiteral("counts.csv"));
+    Control<TForm4>(w, "Form4")->Button2->click();
+    QVERIFY(QFile::exists(w.dialogs.saveName));
     QVERIFY(w->close());
   }
   QSettings store(file, QSettings::IniFormat);
@@ -229,8 +233,11 @@ void WindowMemoryTest::rememberedAcrossTwoStarts() {
   // Both dialogs start in the folder used last.
   QTest::mouseClick(Control<QPushButton>(w, "Button3"), Qt::LeftButton);
   QTest::mouseClick(Control<QPushButton>(w, "Button4"), Qt::LeftButton);
+  // The statistics window's dialogs in the folder of its file saved last.
+  Control<TForm4>(w, "Form4")->Button1->click();
   QCOMPARE(w.dialogs.fileDialogs,
-           (QStringList{"open|" + tasks + "/*.vkt|vkt", "save|" + tasks + "/*.vkt|vkt"}));
+           (QStringList{"open|" + tasks + "/*.vkt|vkt", "save|" + tasks + "/*.vkt|vkt",
+                        "save|" + scratch.path() + "/*.png|png"}));
 }
 
 QTEST_MAIN(WindowMemoryTest)
