@@ -8,8 +8,8 @@ namespace velkor::cli {
 namespace {
 
 // "L(F) <=: most fold segments of a result (default 8)".
-std::string Help(Setting s, const char* what) {
-  return std::string(Label(s)) + ": " + what + " (default " + InfoOf(s).initial + ")";
+std::string Help(Setting s) {
+  return std::string(Label(s)) + ": " + InfoOf(s).role + " (default " + InfoOf(s).initial + ")";
 }
 
 std::string Quoted(std::string_view item) {
@@ -87,10 +87,8 @@ void AddSearchOptions(CLI::App& search, SearchOptions& o) {
                   "Read the task from the first line of FILE, as the window opens a task file "
                   "(.vkt)")
       ->type_name("FILE");
-  search.add_option("--lf", o.lf, Help(Setting::ComboBox1, "most fold segments of a result"))
-      ->type_name("N");
-  search.add_option("--efl", o.efl, Help(Setting::ComboBox4, "fewest folds of its best segment"))
-      ->type_name("N");
+  search.add_option("--lf", o.lf, Help(Setting::ComboBox1))->type_name("N");
+  search.add_option("--efl", o.efl, Help(Setting::ComboBox4))->type_name("N");
   search.add_option("--csi", o.csi, ItemsHelp(InfoOf(Setting::ComboBox3)))->type_name("MARK");
   search.add_option("--pt-kind", o.ptKind, ItemsHelp(InfoOf(Setting::ComboBox5)))
       ->type_name("KIND");

@@ -39,25 +39,49 @@ bool PowerTransit(const FrontEnd& frontEnd, const FoldTables& fold, const Notati
   return false;
 }
 
+const std::array<ThresholdTest, 3>& ThresholdTests() {
+  static constexpr std::array<ThresholdTest, 3> kTests{{
+      {Setting::ComboBox1, "lf", true, [](const FoldTables& f) { return f.SegCount; },
+       [](const StatCounts& c) { return std::span<const std::uint64_t>(c.f); },
+       [](int bin) { return bin; }, &StatThresholds::lf, &FilterShares::lf, &FilterVerdicts::lf},
+      {Setting::ComboBox4, "efl", false, [](const FoldTables& f) { return Efl(f); },
+       [](const StatCounts& c) { return std::span<const std::uint64_t>(c.efl); },
+       [](int bin) { return bin; }, &StatThresholds::efl, &FilterShares::efl, &FilterVerdicts::efl},
+      {Setting::ComboBox3, "csi", false, [](const FoldTables& f) { return CountCsiYes(f); },
+       [](const StatCounts& c) { return std::span<const std::uint64_t>(c.csi); }, CsiYesCount,
+       &StatThresholds::csiYes, &FilterShares::csi, &FilterVerdicts::csi},
+  }};
+  return kTests;
+}
+
+std::optional<int> ThresholdTest::ThresholdOf(std::string_view text) const {
+  if (InfoOf(setting).range == SettingRange::Item) return CsiMinimum(text);
+  return ParseWholeNumber(text);
+}
+
 namespace {
 
-bool CsiPasses(const FrontEnd& frontEnd, const FoldTables& fold) {
-  const std::optional<int> fewestYes = CsiMinimum(frontEnd.Text(Setting::ComboBox3));
-  return fewestYes && CountCsiYes(fold) >= *fewestYes;
+// The step's reading: a whole number that is none is the step's error.
+bool TestPasses(const ThresholdTest& t, const FrontEnd& frontEnd, const FoldTables& fold) {
+  const std::optional<int> limit = InfoOf(t.setting).range == SettingRange::Item
+                                       ? CsiMinimum(frontEnd.Text(t.setting))
+                                       : ReadWholeNumber(frontEnd, t.setting);
+  return limit && t.Passes(t.figure(fold), *limit);
 }
 
 }  // namespace
 
 bool PassesFilters(const FrontEnd& frontEnd, const FoldTables& fold, bool powerTransit) {
-  if (fold.SegCount > ReadWholeNumber(frontEnd, Setting::ComboBox1)) return false;
-  if (Efl(fold) < ReadWholeNumber(frontEnd, Setting::ComboBox4)) return false;
-  return CsiPasses(frontEnd, fold) && powerTransit;
+  for (const ThresholdTest& t : ThresholdTests())
+    if (!TestPasses(t, frontEnd, fold)) return false;
+  return powerTransit;
 }
 
 FilterVerdicts VerdictsOf(const FrontEnd& frontEnd, const FoldTables& fold, bool powerTransit) {
-  return {fold.SegCount <= ReadWholeNumber(frontEnd, Setting::ComboBox1),
-          Efl(fold) >= ReadWholeNumber(frontEnd, Setting::ComboBox4), CsiPasses(frontEnd, fold),
-          powerTransit};
+  FilterVerdicts v;
+  for (const ThresholdTest& t : ThresholdTests()) v.*t.verdict = TestPasses(t, frontEnd, fold);
+  v.powerTransit = powerTransit;
+  return v;
 }
 
 FoldedResult FoldResult(const FrontEnd& frontEnd, const std::array<Card, kDeckSize>& dealt,

@@ -11,19 +11,39 @@ std::vector<std::string> Numbers(int from, int to) {
 
 // Indexed by the Setting enumerators' order.
 const std::array<SettingInfo, kSettings.size()>& Settings() {
+  using enum SettingRange;
   static const std::array<SettingInfo, kSettings.size()> table{{
-      {"Edit1", "Task", {}, ""},
-      {"ComboBox1", "L(F) <=", Numbers(2, 36), "8"},
-      {"ComboBox2", "Clear at CN >", {"50000", "100000", "250000", "500000"}, "250000"},
-      {"ComboBox3", "CSI >=", {"3n", "1Y 2n", "2Y 1n", "3Y"}, "3n"},
-      {"ComboBox4", "EFL>=", Numbers(1, 35), "1"},
+      {"Edit1", "Task", "the cards and wildcards that a result's chain must fit", Task, {}, ""},
+      {"ComboBox1", "L(F) <=", "most fold segments of a result", WholeNumber, Numbers(2, 36), "8"},
+      {"ComboBox2",
+       "Clear at CN >",
+       "the deal count past which the results are cleared",
+       WholeNumber,
+       {"50000", "100000", "250000", "500000"},
+       "250000"},
+      {"ComboBox3",
+       "CSI >=",
+       "fewest \"Y\" flags among the first three positions of a result",
+       Item,
+       {"3n", "1Y 2n", "2Y 1n", "3Y"},
+       "3n"},
+      {"ComboBox4", "EFL>=", "fewest folds of its best segment", WholeNumber, Numbers(1, 35), "1"},
       {"ComboBox5",
        "Power transit is",
+       "the kind of the power-transit condition",
+       Item,
        {std::string(kKindUndefined), std::string(kKindCard), std::string(kKindPosition)},
        std::string(kKindUndefined)},
-      {"ComboBox6", "Power transit value", {}, std::string(kNoPowerTransitValue)},
+      {"ComboBox6",
+       "Power transit value",
+       "the card or position that an EFL segment must end on",
+       TransitValue,
+       {},
+       std::string(kNoPowerTransitValue)},
       {"ComboBox8",
        "RV:",
+       "one block layout for the run, or a new one every step",
+       Item,
        {std::string(kOneLayout), std::string(kLayoutPerStep)},
        std::string(kOneLayout)},
   }};
@@ -46,12 +66,18 @@ const CheckInfo& InfoOf(Check c) {
 }
 
 const SettingInfo& GmSetting() {
-  static const SettingInfo info{"ComboBox7", "GM:", {"Random", std::string(kFullGm)}, "Random"};
+  static const SettingInfo info{"ComboBox7",
+                                "GM:",
+                                "how chains are made: at random, or every chain of the task once",
+                                SettingRange::Item,
+                                {"Random", std::string(kFullGm)},
+                                "Random"};
   return info;
 }
 
 const SettingInfo& DefsSetting() {
-  static const SettingInfo info{"ComboBox9", "Defs:", {"Ru", "En"}, "Ru"};
+  static const SettingInfo info{"ComboBox9",        "Defs:",      "the card notation",
+                                SettingRange::Item, {"Ru", "En"}, "Ru"};
   return info;
 }
 

@@ -15,10 +15,21 @@
 
 namespace velkor {
 
+// What text a setting takes.
+enum class SettingRange {
+  Task,          // the codes of a task
+  WholeNumber,   // a whole number; its items are suggestions
+  Item,          // one of its items, compared exactly
+  TransitValue,  // "a card": a card or wildcard; "at position": a position 3..36; else "N/A"
+};
+
 // A combo box, or the task box.
 struct SettingInfo {
   const char* control;             // the object name, "ComboBox1"
   const char* label;               // in messages and help texts, "L(F) <="
+  const char* role;                // what it decides, for help texts: "most fold segments of a
+                                   // result"
+  SettingRange range;              // the texts it takes
   std::vector<std::string> items;  // in order; none for the task box and for ComboBox6 at start
   std::string initial;             // the text at start
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "search/filters.h"
 #include "search/settings.h"
 #include "search/whole_number.h"
 #include "search/wilson_interval.h"
@@ -32,17 +33,13 @@ std::string Number(double value) {
   return {text, end.ptr};
 }
 
-int YesCount(int pattern) {
-  return (pattern & 1) + ((pattern >> 1) & 1) + ((pattern >> 2) & 1);
-}
-
-template <typename Pass>
-std::optional<double> Share(std::uint64_t results, std::size_t bins, Pass pass,
-                            const std::uint64_t* counts) {
+// The share of the results whose bins pass the test at `limit`.
+std::optional<double> Share(std::uint64_t results, const ThresholdTest& test,
+                            std::span<const std::uint64_t> bins, int limit) {
   if (results == 0) return std::nullopt;
   std::uint64_t in = 0;
-  for (std::size_t v = 0; v < bins; ++v)
-    if (pass(static_cast<int>(v))) in += counts[v];
+  for (std::size_t v = 0; v < bins.size(); ++v)
+    if (test.Passes(test.binFigure(static_cast<int>(v)), limit)) in += bins[v];
   return static_cast<double>(in) / static_cast<double>(results);
 }
 
@@ -71,6 +68,10 @@ std::string JsonShare(const char* name, const std::optional<int>& threshold,
 }
 
 }  // namespace
+
+int CsiYesCount(int pattern) {
+  return (pattern & 1) + ((pattern >> 1) & 1) + ((pattern >> 2) & 1);
+}
 
 std::string CsiPatternName(int pattern) {
   std::string name;
@@ -134,24 +135,16 @@ StatSnapshot Statistics::Snapshot() const {
 
 StatThresholds ThresholdsOf(const FrontEnd& frontEnd) {
   StatThresholds t;
-  if (auto n = ParseWholeNumber(frontEnd.Text(Setting::ComboBox1))) t.lf = *n;
-  if (auto n = ParseWholeNumber(frontEnd.Text(Setting::ComboBox4))) t.efl = *n;
-  const std::string csi = frontEnd.Text(Setting::ComboBox3);
-  t.csiYes = CsiMinimum(csi);
+  for (const ThresholdTest& test : ThresholdTests())
+    t.*test.threshold = test.ThresholdOf(frontEnd.Text(test.setting));
   return t;
 }
 
 FilterShares SharesOf(const StatCounts& c, const StatThresholds& t) {
   FilterShares s;
-  if (t.lf)
-    s.lf = Share(
-        c.results, c.f.size(), [&](int v) { return v <= *t.lf; }, c.f.data());
-  if (t.efl)
-    s.efl = Share(
-        c.results, c.efl.size(), [&](int v) { return v >= *t.efl; }, c.efl.data());
-  if (t.csiYes)
-    s.csi = Share(
-        c.results, c.csi.size(), [&](int p) { return YesCount(p) >= *t.csiYes; }, c.csi.data());
+  for (const ThresholdTest& test : ThresholdTests())
+    if (const std::optional<int> limit = t.*test.threshold)
+      s.*test.share = Share(c.results, test, test.bins(c), *limit);
   return s;
 }
 
@@ -196,6 +189,10 @@ std::string StatisticsCsv(const StatSnapshot& s) {
 std::string StatisticsJson(const StatSnapshot& s, const StatThresholds& t) {
   const StatCounts& c = s.counts;
   const FilterShares shares = SharesOf(c, t);
+  std::string filters;
+  for (const ThresholdTest& test : ThresholdTests())
+    filters +=
+        (filters.empty() ? "" : ", ") + JsonShare(test.key, t.*test.threshold, shares.*test.share);
   std::string csi = "{";
   for (std::size_t k = 0; k < kCsiOrder.size(); ++k) {
     const int p = kCsiOrder[k];
@@ -240,8 +237,7 @@ std::string StatisticsJson(const StatSnapshot& s, const StatThresholds& t) {
          "\n"
          "  },\n"
          "  \"filters\": {" +
-         JsonShare("lf", t.lf, shares.lf) + ", " + JsonShare("efl", t.efl, shares.efl) + ", " +
-         JsonShare("csi", t.csiYes, shares.csi) +
+         filters +
          "}\n"
          "}\n";
 }

@@ -23,6 +23,8 @@ inline constexpr std::array<int, kCsiPatterns> kCsiOrder{0, 1, 2, 4, 3, 5, 6, 7}
 
 // "YnY" for pattern 5.
 std::string CsiPatternName(int pattern);
+// The "Y" flags of a pattern: 2 for pattern 5.
+int CsiYesCount(int pattern);
 int CsiPattern(const FoldTables& fold);
 
 using Histogram = std::array<std::uint64_t, kHistogramBins>;
@@ -76,7 +78,8 @@ class Statistics {
   StatSnapshot data_;
 };
 
-// The settings of the three histograms' tests, as far as they are whole numbers or known texts.
+// The settings of the three histograms' tests (ThresholdTests in search/filters.h), as far as they
+// are whole numbers or known texts.
 struct StatThresholds {
   std::optional<int> lf;      // "L(F) <="
   std::optional<int> efl;     // "EFL>="

@@ -37,10 +37,6 @@ constexpr int kRateLineChars = 76;
 // Room left and right of a histogram's texts.
 constexpr int kTextInset = 6;
 
-int YesCount(int pattern) {
-  return (pattern & 1) + ((pattern >> 1) & 1) + ((pattern >> 2) & 1);
-}
-
 // The highest value to show: every value with results, the threshold, and a dozen at least.
 int Highest(const Histogram& counts, int threshold) {
   int high = std::clamp(threshold, kFewestValues, kMostValue);
@@ -330,7 +326,7 @@ void TForm4::ShowHistograms() {
   std::optional<std::size_t> csiCut;
   for (std::size_t k = 0; k < kCsiOrder.size(); ++k) {
     const int p = kCsiOrder[k];
-    const bool passes = !t.csiYes || YesCount(p) >= *t.csiYes;
+    const bool passes = !t.csiYes || CsiYesCount(p) >= *t.csiYes;
     if (passes && !csiCut && t.csiYes) csiCut = k;
     csi.push_back(
         {QString::fromStdString(CsiPatternName(p)), c.csi[static_cast<std::size_t>(p)], passes});
