@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QShortcut>
 #include <QSlider>
 #include <QTimer>
@@ -88,6 +89,10 @@ void FoldPicture::SetStep(int step, const QString& text) {
 void FoldPicture::SetScale(double f) {
   scale_ = f;
   setFixedSize(sizeHint());
+}
+
+QSize FoldPicture::DesignSize() {
+  return {kWidth, kHeight};
 }
 
 QSize FoldPicture::sizeHint() const {
@@ -264,7 +269,7 @@ void FoldPicture::Paint(QPainter& p) const {
 }
 
 FoldWindow::FoldWindow(Dialogs& dialogs, double scale, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs) {
+    : QDialog(parent), dialogs_(dialogs), scale_(scale) {
   setObjectName(QStringLiteral("FoldWindow"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setModal(false);
@@ -329,12 +334,29 @@ void FoldWindow::Show(const FoldShown& shown) {
   slider_->setValue(0);
   Refresh();
   if (!isVisible() && parentWidget() != nullptr) {
+    FitToScreen();
     adjustSize();
     move(CentredOn(this, parentWidget()->window()));
   }
   show();
   raise();
   activateWindow();
+}
+
+void FoldWindow::FitToScreen() {
+  // The picture as large as designed, but never so large that the buttons fall off the screen.
+  const QScreen* screen = parentWidget()->window()->screen();
+  if (screen == nullptr) return;
+  const QRect free = screen->availableGeometry();
+  picture_->SetScale(scale_);
+  adjustSize();
+  const QSize frame = frameGeometry().size() - size() + QSize(8, 8);
+  const QSize around = sizeHint() - picture_->sizeHint();  // controls and margins
+  const QSize room = free.size() - frame - around;
+  const QSize design = FoldPicture::DesignSize();
+  const double f = std::min(
+      {scale_, double(room.width()) / design.width(), double(room.height()) / design.height()});
+  picture_->SetScale(std::max(0.5, f));
 }
 
 int FoldWindow::Step() const {

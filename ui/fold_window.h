@@ -39,6 +39,7 @@ class FoldPicture : public QWidget {
   // The picture as it is shown, for saving.
   QImage Render() const;
   QSize sizeHint() const override;
+  static QSize DesignSize();  // at scale 1
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -79,12 +80,14 @@ class FoldWindow : public QDialog {
 
  private:
   void Refresh();
+  void FitToScreen();
   void Play();
   void SavePicture();
   QString Describe(int step) const;
   QString Code(Card c) const;
 
   Dialogs& dialogs_;
+  double scale_;
   FoldPicture* picture_;
   QSlider* slider_;
   QPushButton* previous_;
