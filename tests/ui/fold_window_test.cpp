@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QtTest>
 
@@ -14,6 +15,7 @@
 #include "search/chain_line_reader.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/codec.h"
+#include "ui/scale.h"
 
 using namespace velkor;
 using namespace velkor::testing;
@@ -109,6 +111,7 @@ class FoldWindowTest : public QObject {
   void previousSliderAndPlay();
   void savePictureWritesAPng();
   void closesByButtonEscAndCtrlW();
+  void fitsTheScreen();
 };
 
 void FoldWindowTest::opensFromEveryList_data() {
@@ -308,6 +311,26 @@ void FoldWindowTest::closesByButtonEscAndCtrlW() {
     w->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), w.form.get());
   }
+}
+
+void FoldWindowTest::fitsTheScreen() {
+  // Run at twice the scale on a small screen too (CTest's fold_window_test_on_a_small_screen).
+  Window w;
+  MakeResults(w, 1);
+  auto* list1 = Control<ResultListBox>(w, "ListBox1");
+  list1->setFocus();
+  list1->setCurrentRow(0);
+  QTest::keyClick(list1, Qt::Key_Return);
+  FoldWindow* fold = OpenedFold(w);
+  QVERIFY(fold != nullptr);
+  const QRect free = fold->screen()->availableGeometry();
+  QVERIFY2(free.contains(fold->geometry()), qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                                           .arg(fold->width())
+                                                           .arg(fold->height())
+                                                           .arg(free.width())
+                                                           .arg(free.height())));
+  for (QPushButton* b : fold->findChildren<QPushButton*>())
+    QVERIFY2(fold->rect().contains(b->geometry()) && TextFits(b), qPrintable(b->objectName()));
 }
 
 QTEST_MAIN(FoldWindowTest)
