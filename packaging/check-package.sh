@@ -72,6 +72,8 @@ if [[ $window == yes ]]; then
   expected+=(
     ./usr/bin/velkor
     ./usr/share/doc/velkor/guide/guide.html
+    ./usr/share/doc/velkor/guide/guide.ru.html
+    ./usr/share/velkor/translations/velkor_ru.qm
     ./usr/share/man/man1/velkor.1.gz
     ./usr/share/applications/$desktop_id.desktop
     ./usr/share/mime/packages/$desktop_id.xml

@@ -10,8 +10,10 @@ build=(
 )
 # The window and its Qt Test programs (offscreen and xcb come with Qt's gui library).
 # The tests measure text, so the font they measure with is named rather than left to chance.
+# The window's own translations are made with Qt Linguist's lrelease.
 window=(
   qt6-base-dev
+  qt6-tools-dev qt6-l10n-tools
   fonts-dejavu-core
   qt6-translations-l10n
 )

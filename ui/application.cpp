@@ -38,6 +38,17 @@ void SetUpApplication(QApplication& app) {
     QCoreApplication::installTranslator(qt);
   else
     delete qt;
+  // The window's own texts: the installed translation when this is the installed program, else
+  // the one built into it. English needs none.
+  auto* own = new QTranslator(&app);
+  const bool installed =
+      QCoreApplication::applicationDirPath() == QLatin1String(VELKOR_INSTALLED_BINDIR);
+  if ((installed && own->load(QLocale(), QStringLiteral("velkor"), QStringLiteral("_"),
+                              QLatin1String(VELKOR_INSTALLED_TRANSLATIONS))) ||
+      own->load(QLocale(), QStringLiteral("velkor"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+    QCoreApplication::installTranslator(own);
+  else
+    delete own;
 }
 
 }  // namespace velkor

@@ -40,13 +40,13 @@ GuideWindow* PressF1(Window& w) {
 }
 
 // The lines of the guide's glossary: from its heading to the next one.
-QStringList GlossaryLines(const QTextDocument& doc) {
+QStringList GlossaryLines(const QTextDocument& doc, const QString& title) {
   QStringList lines;
   bool inside = false;
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
     const bool heading = b.blockFormat().headingLevel() == 2;
     if (heading)
-      inside = b.text() == QLatin1String("Glossary of the result line");
+      inside = b.text() == title;
     else if (inside)
       lines << b.text();
   }
@@ -78,6 +78,7 @@ class GuideWindowTest : public QObject {
   void helpAndF1OpenTheBundledGuide();
   void glossaryDefinesEveryTerm_data();
   void glossaryDefinesEveryTerm();
+  void everyLinkAndPictureResolves_data();
   void everyLinkAndPictureResolves();
   void clickedLinkMovesInsideTheGuide();
   void linkOutsideGoesToTheDesktop();
@@ -85,6 +86,8 @@ class GuideWindowTest : public QObject {
   void closesByButtonEscAndCtrlW();
   void aboutButtonShowsTheAboutWindow();
   void aboutLinkWithoutBrowserOpensTheGuide();
+  void guideInTheUsersLanguage_data();
+  void guideInTheUsersLanguage();
 };
 
 void GuideWindowTest::helpAndF1OpenTheBundledGuide() {
@@ -114,42 +117,46 @@ void GuideWindowTest::helpAndF1OpenTheBundledGuide() {
 }
 
 void GuideWindowTest::glossaryDefinesEveryTerm_data() {
+  QTest::addColumn<QString>("page");
+  QTest::addColumn<QString>("heading");
   QTest::addColumn<QString>("term");
   QTest::addColumn<QString>("mentions");  // something its definition must speak of
-  QTest::newRow("N") << "N"
-                     << "cleared";
-  QTest::newRow("chain line") << "chain line"
-                              << "dealt";
-  QTest::newRow("segment") << "segment"
-                           << "brackets";
-  QTest::newRow("F") << "F"
-                     << "L(F) <=";
-  QTest::newRow("segment lengths") << "segment lengths"
-                                   << "36";
-  QTest::newRow("folds per segment") << "folds per segment"
-                                     << "taken out";
-  QTest::newRow("EFL") << "EFL"
-                       << "EFL>=";
-  QTest::newRow("CSI") << "CSI"
-                       << "2Y 1n";
-  QTest::newRow("power transit") << "power transit"
-                                 << "at position";
-  QTest::newRow("CN") << "CN"
-                      << "dealt";
-  QTest::newRow("automatic clearing") << "automatic clearing"
-                                      << "Clear at CN >";
-  QTest::newRow("RV") << "RV"
-                      << "Many";
-  QTest::newRow("GM") << "GM"
-                      << "Full";
+  struct Term {
+    const char *en, *enMentions, *ru, *ruMentions;
+  };
+  const Term terms[] = {
+      {"N", "cleared", "N", "очистки"},
+      {"chain line", "dealt", "строка цепочки", "раздана"},
+      {"segment", "brackets", "сегмент", "скобках"},
+      {"F", "L(F) <=", "F", "L(F) <="},
+      {"segment lengths", "36", "длины сегментов", "36"},
+      {"folds per segment", "taken out", "свёртки по сегментам", "снято"},
+      {"EFL", "EFL>=", "EFL", "EFL>="},
+      {"CSI", "2Y 1n", "CSI", "2Y 1n"},
+      {"power transit", "at position", "транзит силы", "at position"},
+      {"CN", "dealt", "CN", "разданных"},
+      {"automatic clearing", "Clear at CN >", "автоматическая очистка", "Очищать при CN >"},
+      {"RV", "Many", "RV", "Many"},
+      {"GM", "Full", "GM", "Full"},
+  };
+  for (const Term& t : terms) {
+    QTest::newRow(qPrintable(QStringLiteral("English %1").arg(QLatin1String(t.en))))
+        << "qrc:/velkor/guide/guide.html"
+        << "Glossary of the result line" << U(t.en) << U(t.enMentions);
+    QTest::newRow(qPrintable(QStringLiteral("Russian %1").arg(QLatin1String(t.en))))
+        << "qrc:/velkor/guide/guide.ru.html" << U("Словарь строки результата") << U(t.ru)
+        << U(t.ruMentions);
+  }
 }
 
 void GuideWindowTest::glossaryDefinesEveryTerm() {
+  QFETCH(QString, page);
+  QFETCH(QString, heading);
   QFETCH(QString, term);
   QFETCH(QString, mentions);
   QTextDocument doc;
-  doc.setHtml(GuideSource(GuideAddress()));
-  const QStringList lines = GlossaryLines(doc);
+  doc.setHtml(GuideSource(QUrl(page)));
+  const QStringList lines = GlossaryLines(doc, heading);
   QVERIFY(!lines.isEmpty());
   // A term line of its own, followed by its definition.
   const qsizetype at = lines.indexOf(term);
@@ -159,9 +166,15 @@ void GuideWindowTest::glossaryDefinesEveryTerm() {
   QVERIFY2(definition.contains(mentions), qPrintable(definition));
 }
 
+void GuideWindowTest::everyLinkAndPictureResolves_data() {
+  QTest::addColumn<QString>("page");
+  QTest::newRow("English") << "qrc:/velkor/guide/guide.html";
+  QTest::newRow("Russian") << "qrc:/velkor/guide/guide.ru.html";
+}
+
 void GuideWindowTest::everyLinkAndPictureResolves() {
-  const QUrl page = GuideAddress();
-  const QString html = GuideSource(page);
+  QFETCH(QString, page);
+  const QString html = GuideSource(QUrl(page));
   QVERIFY(!html.isEmpty());
   QSet<QString> anchors;
   static const QRegularExpression named(QStringLiteral("<a name=\"([^\"]+)\""));
@@ -169,7 +182,7 @@ void GuideWindowTest::everyLinkAndPictureResolves() {
   static const QRegularExpression linked(QStringLiteral("(href|src)=\"([^\"]+)\""));
   int links = 0;
   for (const auto& m : linked.globalMatch(html)) {
-    const QUrl target = page.resolved(QUrl(m.captured(2)));
+    const QUrl target = QUrl(page).resolved(QUrl(m.captured(2)));
     QCOMPARE(target.scheme(), QStringLiteral("qrc"));  // offline: nothing outside the bundle
     QVERIFY2(QFile::exists(QLatin1Char(':') + target.path()), qPrintable(m.captured(2)));
     if (target.hasFragment())
@@ -265,6 +278,27 @@ void GuideWindowTest::aboutLinkWithoutBrowserOpensTheGuide() {
   QVERIFY(guide != nullptr);
   QVERIFY(guide->isVisible());
   QVERIFY(!form3->isVisible());  // no modal window left above the guide
+}
+
+void GuideWindowTest::guideInTheUsersLanguage_data() {
+  QTest::addColumn<QLocale>("locale");
+  QTest::addColumn<QString>("page");
+  QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia) << "guide.ru.html";
+  QTest::newRow("Russian in Ukraine")
+      << QLocale(QLocale::Russian, QLocale::Ukraine) << "guide.ru.html";
+  QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << "guide.html";
+  QTest::newRow("German, which has none") << QLocale(QLocale::German) << "guide.html";
+}
+
+void GuideWindowTest::guideInTheUsersLanguage() {
+  QFETCH(QLocale, locale);
+  QFETCH(QString, page);
+  const QLocale before;
+  QLocale::setDefault(locale);
+  const QUrl address = GuideAddress();
+  QLocale::setDefault(before);
+  QCOMPARE(address.fileName(), page);
+  QVERIFY(QFile::exists(QLatin1Char(':') + address.path()));
 }
 
 QTEST_MAIN(GuideWindowTest)
