@@ -3,31 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/card_matches.h"
+
 namespace velkor {
-namespace {
-
-// Bit b of kFoldsWith[a] is set when cards a and b share their rank or their suit.
-constexpr std::array<unsigned long long, kDeckSize> MakeFoldMasks() {
-  std::array<unsigned long long, kDeckSize> m{};
-  for (int a = 0; a < kDeckSize; ++a)
-    for (int b = 0; b < kDeckSize; ++b)
-      if (a % kRankCount == b % kRankCount || a / kRankCount == b / kRankCount) m[a] |= 1ull << b;
-  return m;
-}
-constexpr auto kFoldsWith = MakeFoldMasks();
-
-inline bool Folds(Card a, Card b) {
-  return (kFoldsWith[a] >> b) & 1u;
-}
-
-}  // namespace
 
 void InitChain(CardChain& chain) {
   for (int p = 1; p <= kDeckSize; ++p) chain[p] = static_cast<Card>(p - 1);
 }
 
 bool CanFold(const CardChain& chain, int i) {
-  return Folds(chain[i - 1], chain[i + 1]);
+  return Matches(chain[i - 1], chain[i + 1]);
 }
 
 void FoldChain(CardChain& chain, const CardChain& before, FoldTables& fold) {
@@ -51,7 +36,7 @@ void FoldChain(CardChain& chain, const CardChain& before, FoldTables& fold) {
       for (int p = 1; p <= 3; ++p) fold.CsiFlags[p - 1] = pos[p] == before[p] ? 'Y' : 'n';
     }
     // 2.3 A fold takes out the card at i - 1.
-    if (Folds(pos[i - 1], pos[i + 1])) {
+    if (Matches(pos[i - 1], pos[i + 1])) {
       if (n == kNone) {
         if (f > 0) fold.SegRest[f] = rest;
         ++f;

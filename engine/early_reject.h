@@ -4,23 +4,10 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/card_matches.h"
 #include "engine/chain.h"
 
 namespace velkor {
-
-// Bit b of kMatches[a] is set when cards a and b share their rank or their suit.
-inline constexpr std::array<std::uint64_t, kDeckSize> kMatches = [] {
-  std::array<std::uint64_t, kDeckSize> m{};
-  for (int a = 0; a < kDeckSize; ++a)
-    for (int b = 0; b < kDeckSize; ++b)
-      if (a % kRankCount == b % kRankCount || a / kRankCount == b / kRankCount) m[a] |= 1ull << b;
-  return m;
-}();
-
-// Whether card c shares rank or suit with one of the cards `right` (bit b: card b).
-inline bool MatchesOneOf(Card c, std::uint64_t right) {
-  return (kMatches[c] & right) != 0;
-}
 
 // False when the chain (36 cards, as dealt) cannot fold down to two cards: some card at positions
 // 1..34 shares neither rank nor suit with any card two or more places to its right.

@@ -3,24 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/card_matches.h"
+
 namespace velkor {
-namespace {
-
-// Bit b of kFolds[a] is set when cards a and b share their rank or their suit.
-constexpr std::array<std::uint64_t, kDeckSize> MakeFolds() {
-  std::array<std::uint64_t, kDeckSize> m{};
-  for (int a = 0; a < kDeckSize; ++a)
-    for (int b = 0; b < kDeckSize; ++b)
-      if (a % kRankCount == b % kRankCount || a / kRankCount == b / kRankCount) m[a] |= 1ull << b;
-  return m;
-}
-constexpr auto kFolds = MakeFolds();
-
-inline bool FoldsWith(Card a, Card b) {
-  return (kFolds[a] >> b) & 1u;
-}
-
-}  // namespace
 
 void FoldState::Push(Card c) {
   if (dealt_ < 3) before_[static_cast<std::size_t>(dealt_)] = c;
@@ -36,7 +21,7 @@ void FoldState::Push(Card c) {
       marker = i;
       for (int p = 0; p < 3; ++p) csi_[p] = pos[p + 1] == before_[p] ? 'Y' : 'n';
     }
-    if (FoldsWith(pos[i - 1], pos[i + 1])) {
+    if (Matches(pos[i - 1], pos[i + 1])) {
       if (n == kNone) {
         const int f = ++segCount_;
         segLen_[f] = static_cast<std::int8_t>(s + 1);
