@@ -38,7 +38,6 @@ class alignas(64) Engine {
   bool Deal();
   // The window deals with the 1000 swaps; the command line may choose the uniform shuffle.
   void SetShuffle(Shuffle shuffle) { shuffle_ = shuffle; }
-  Shuffle ShuffleKind() const { return shuffle_; }
 
   // A chain dealt by the enumeration, already folded: it stands as if Deal had made it.
   void TakeDealt(const CardChain& dealt, const FoldState& fold) {

@@ -14,7 +14,6 @@ class FoldState {
   // the cards dealt so far allow.
   void Push(Card c);
 
-  int Dealt() const { return dealt_; }
   // With all 36 dealt: the number of cards left, as RemainingCards tells it.
   int Remaining() const { return len_ < 2 ? 2 : len_; }
   // With all 36 dealt: the folded chain and the fold tables, as FoldChain leaves them (entries

@@ -93,8 +93,6 @@ class Layouts {
   // The number of layouts and the line drawn last (1-based) in 64 bits, for unlisted layouts too.
   std::uint64_t LayoutCount() const { return LayoutCount_; }
   std::uint64_t ChosenLine() const { return ChosenLine_; }
-  bool Listed() const { return listed_; }
-  const TaskAnalysis& Analysis() const { return analysis_; }
   const std::vector<TaskCard>& TaskCards() const { return analysis_.TaskCards; }
   const std::filesystem::path& FilePath() const { return file_; }
   // Lines passed over by the last draw before the line it read.

@@ -18,10 +18,10 @@ struct TrialRun {
   std::int64_t chains = 0, results = 0, steps = 0;
   double seconds = 0;
   double Rate() const { return seconds > 0 ? static_cast<double>(chains) / seconds : 0; }
+  double SecondsPerChain() const { return chains > 0 ? seconds / static_cast<double>(chains) : 0; }
   // The rate of a front end that spends `perStep` seconds more on every step (a window waits
   // for its timer between two steps of Run mode): a step ends at each result, so a task rich in
   // results is slower there than its chains alone tell.
-  double SecondsPerChain() const { return chains > 0 ? seconds / static_cast<double>(chains) : 0; }
   double RateWithStepCost(double perStep) const {
     const double spent = seconds + static_cast<double>(steps) * perStep;
     return spent > 0 ? static_cast<double>(chains) / spent : 0;

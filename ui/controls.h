@@ -110,12 +110,12 @@ class ResultListBox : public QAbstractScrollArea {
 
   std::vector<QString> lines_;  // oldest first: row 0 is the last element
   int current_ = -1;
-  int widest_ = 0;
+  int widest_ = 0;  // pixels of the widest line painted so far
   int lineHeight_ = kLineHeight;
   int revision_ = 0;
   bool scrollBarsStale_ = false;  // lines came in while it could not be painted
   bool swallowRelease_ = false;   // the release that ends a double click
-  QList<QAction*> menuActions_;   // pixels of the widest line painted so far
+  QList<QAction*> menuActions_;   // added with AddMenuAction, after the copy actions
 };
 
 }  // namespace velkor
