@@ -27,9 +27,13 @@ build: configure
 no_display = $(and $(wildcard ui/main.cpp),$(if $(filter -DVELKOR_BUILD_UI=OFF,$(CMAKE_FLAGS)),,1),\
 	$(if $(DISPLAY)$(WAYLAND_DISPLAY)$(QT_QPA_PLATFORM),,1))
 
+# Only the two programs: the tests and benchmarks are built by the targets that run them.
+RUN_TARGETS = $(if $(and $(wildcard ui/main.cpp),$(if $(filter -DVELKOR_BUILD_UI=OFF,$(CMAKE_FLAGS)),,1)),velkor) velkor-cli
+
 run:
 	$(if $(no_display),$(error no display to open the window on (DISPLAY is empty); try: xvfb-run make run))
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	@if [ -x $(BUILD)/ui/velkor ]; then $(BUILD)/ui/velkor; else $(BUILD)/cli/velkor-cli --help; fi
 
 # Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -317,7 +317,53 @@ else
   fail "fish is not installed (scripts/install-deps.sh check)"
 fi
 
-# 8. apt can resolve the package's dependencies (simulated, changes nothing).
+# 8. The documentation's commands, as they are written.
+# The first example block of velkor-cli(1), a command per line (continued lines joined), run by a
+# shell with the unpacked velkor-cli first on PATH.
+examples=$(man_text velkor-cli | awk '/^\.SH EXAMPLES/ { on = 1 } on && /^\.EX/ { block = 1; next }
+                                      block && /^\.EE/ { exit } block { print }' |
+           sed 's/\\(dq/"/g; s/\\(aq/'"'"'/g; s/\\e/\\/g')
+if [[ -z $examples ]]; then
+  fail "velkor-cli(1) has no example block"
+elif out=$(cd "$work" && PATH=$usr/bin:$PATH bash -euo pipefail -c "$examples" 2>&1 >/dev/null); then
+  pass "velkor-cli(1): the examples run as written"
+else
+  fail "velkor-cli(1): an example fails: $out"
+fi
+rm -f "$work"/vkr*.log
+# The README's install commands: the package's simulated (apt-get -s, which changes nothing), the
+# prerequisites' as written (nothing to do where they are installed); the root form as root, the
+# sudo form where sudo is.
+readme_lines=$(sed -n '/^```sh$/,/^```$/{/^```/d;p}' "$src/README.md" | sed 's/[[:space:]]*#.*$//')
+ran=0
+while IFS= read -r line; do
+  [[ $line =~ ^(sudo\ )?apt-get\ install ]] || continue
+  if [[ $line == sudo* ]]; then
+    [[ $(id -u) -ne 0 ]] && command -v sudo >/dev/null || continue
+  else
+    [[ $(id -u) -eq 0 ]] || continue
+  fi
+  command=${line/apt-get install/apt-get -s install}
+  [[ $line == *velkor_* ]] || command=$line
+  if out=$(cd "$src" && bash -c "${command//.\/build\//$(realpath "$build")/}" 2>&1); then
+    pass "README: $line"
+    ran=$((ran + 1))
+  else
+    fail "README: $line: $out"
+  fi
+done <<<"$readme_lines"
+((ran >= 2)) || fail "README: only $ran of its install commands could run here (root or sudo needed)"
+
+# Every file of the repository that the README names is there (build outputs, installed paths
+# and placeholders aside).
+missing=
+while IFS= read -r named; do
+  [[ $named == /* || $named == build* || $named == dir/ || $named == *[\<\*]* ]] && continue
+  [[ -e $src/$named ]] || missing+=" $named"
+done < <(grep -o '`[A-Za-z0-9._-]*/[A-Za-z0-9._/*<>-]*`' "$src/README.md" | tr -d '`' | sort -u)
+[[ -z $missing ]] && pass "README: every file it names exists" || fail "README names missing files:$missing"
+
+# 9. apt can resolve the package's dependencies (simulated, changes nothing).
 if apt-get -s -qq install "$(realpath "$deb")" >/dev/null 2>"$root/apt.err"; then
   pass "apt-get -s install resolves the dependencies"
 else

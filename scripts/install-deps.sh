@@ -41,11 +41,15 @@ format=(
 xvfb=(
   xvfb xauth
 )
+# packaging/icons/render.sh: rsvg-convert.
+icons=(
+  librsvg2-bin
+)
 
-(($#)) || { echo "usage: $0 build|window|fuzz|package|check|format|xvfb..." >&2; exit 2; }
+(($#)) || { echo "usage: $0 build|window|fuzz|package|check|format|xvfb|icons..." >&2; exit 2; }
 packages=()
 for job in "$@"; do
-  [[ $job =~ ^(build|window|fuzz|package|check|format|xvfb)$ ]] || { echo "$0: no job '$job'" >&2; exit 2; }
+  [[ $job =~ ^(build|window|fuzz|package|check|format|xvfb|icons)$ ]] || { echo "$0: no job '$job'" >&2; exit 2; }
   declare -n list=$job
   packages+=("${list[@]}")
   unset -n list
@@ -61,6 +65,10 @@ mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
 
 echo "Installing: ${missing[*]}"
 sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+if [[ $(id -u) -ne 0 ]]; then
+  # A fresh Debian has no sudo: say what to do rather than fail on a missing command.
+  command -v sudo >/dev/null || { echo "$0: installing needs root: run as root, or install sudo" >&2; exit 1; }
+  sudo=(sudo)
+fi
 "${sudo[@]}" apt-get update
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

@@ -6,13 +6,22 @@
 set -euo pipefail
 bin=$(realpath "${1:-build/ui/velkor}")
 out=$(realpath -m "${2:-docs/statistics.png}")
-display=:${SCREENSHOT_DISPLAY:-77}
 work=$(mktemp -d)
-Xvfb "$display" -screen 0 1400x760x24 >/dev/null 2>&1 &
+# A display of its own: Xvfb takes a free number and writes it to descriptor 3, so that no
+# other program's X server is ever used.
+Xvfb -displayfd 3 -screen 0 1400x760x24 3>"$work/display" >/dev/null 2>"$work/xvfb.log" &
 xvfb=$!
 trap 'kill "${velkor:-}" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY=$display
-sleep 1
+for _ in $(seq 100); do
+  [[ -s $work/display ]] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.1
+done
+if [[ ! -s $work/display ]]; then
+  echo "$0: Xvfb could not start a display of its own: $(cat "$work/xvfb.log")" >&2
+  exit 1
+fi
+export DISPLAY=:$(head -n1 "$work/display")
 # A settings folder of its own: a size kept from the user's runs would move the clicks.
 (cd "$work" && export XDG_CONFIG_HOME="$work" && exec "$bin" --seed 2026) >/dev/null 2>&1 &
 velkor=$!

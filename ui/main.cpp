@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSettings>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,17 @@ int main(int argc, char* argv[]) {
     return *command.exitStatus;
   }
 
+  // Without a display Qt aborts after a page about platform plugins: one line says it instead.
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("QT_QPA_PLATFORM")) {
+    std::fputs(
+        "velkor: no display to open the window on (DISPLAY is empty); try: xvfb-run velkor\n",
+        stderr);
+    return 1;
+  }
   QApplication app(argc, argv);
   velkor::SetUpApplication(app);
   if (!velkor::Cp1251Available()) {
