@@ -1,12 +1,13 @@
 #include "ui/fold_window.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeySequence>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
 #include <QSlider>
@@ -14,6 +15,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "engine/errors.h"
+#include "engine/replace_file.h"
 #include "search/result_lines.h"
 #include "ui/codec.h"
 #include "ui/dialogs.h"
@@ -416,10 +419,21 @@ void FoldWindow::Play() {
 void FoldWindow::SavePicture() {
   const QString name = dialogs_.SaveFileName(this, QStringLiteral("*.png"), QStringLiteral("png"));
   if (name.isEmpty()) return;
-  const QImage picture = picture_->Render();
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
-    dialogs_.ShowError(this, tr("\"%1\": cannot be written (%2)").arg(name, file.errorString()));
+  // Encoded in memory first, so that the file is written by the one routine that replaces files.
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !picture_->Render().save(&buffer, "PNG")) {
+    dialogs_.ShowError(
+        this, tr("\"%1\": cannot be written (the picture cannot be encoded as PNG)").arg(name));
+    return;
+  }
+  try {
+    ReplaceFile(QFile::encodeName(name).toStdString(),
+                std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+  } catch (const IoError& e) {
+    dialogs_.ShowError(this,
+                       QStringLiteral("\"%1\": %2").arg(name, QString::fromLocal8Bit(e.Reason())));
+  }
 }
 
 }  // namespace velkor
