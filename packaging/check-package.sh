@@ -71,6 +71,7 @@ expected=(
 if [[ $window == yes ]]; then
   expected+=(
     ./usr/bin/velkor
+    ./usr/share/doc/velkor/docs/fold.png
     ./usr/share/doc/velkor/guide/guide.html
     ./usr/share/doc/velkor/guide/guide.ru.html
     ./usr/share/velkor/translations/velkor_ru.qm

@@ -102,7 +102,8 @@ void GuideWindowTest::helpAndF1OpenTheBundledGuide() {
   QCOMPARE(text->source().scheme(), QStringLiteral("qrc"));
   QVERIFY(text->toPlainText().contains(QStringLiteral("A first session, step by step")));
   // The pictures are shown, not their names.
-  for (const char* picture : {"../docs/screenshot.png", "../docs/statistics.png"}) {
+  for (const char* picture :
+       {"../docs/screenshot.png", "../docs/statistics.png", "../docs/fold.png"}) {
     const QVariant image = text->document()->resource(
         QTextDocument::ImageResource, text->source().resolved(QUrl(QLatin1String(picture))));
     QVERIFY2(image.isValid() && !image.value<QImage>().isNull(), picture);
