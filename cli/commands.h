@@ -13,6 +13,8 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitIoError = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitDifference = 3;  // fold --check: the brackets differ from the fold
+// search --part: the part stopped before its last chain; merge: the whole is not all there.
+inline constexpr int kExitIncomplete = 4;
 
 // Folds a dealt chain and prints its chain line and fold line as result 1, or, given a chain line
 // of a log, refolds it and prints its lines under its own number; with `check`, returns
@@ -31,5 +33,9 @@ int RunCount(const std::string& task, const std::string& defs, bool json);
 
 // Runs search steps on every core until a stop condition.
 int RunSearch(const SearchOptions& options);
+
+// Checks that the --stats files of the parts of one search make a whole, prints its summary and
+// with `statsOut` writes its figures; `partial` lets parts be missing or unfinished.
+int RunMerge(const std::vector<std::string>& files, const std::string* statsOut, bool partial);
 
 }  // namespace velkor::cli

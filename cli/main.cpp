@@ -27,12 +27,13 @@ using velkor::cli::Printable;
 using velkor::cli::SeeHelp;
 using velkor::cli::UsageError;
 
-constexpr std::string_view kSubcommands[] = {"fold", "variants", "count", "search"};
+constexpr std::string_view kSubcommands[] = {"fold", "variants", "count", "search", "merge"};
 
 // Before the parser: an unknown word where the subcommand belongs is named as such.
 void CheckSubcommand(int argc, char** argv) {
   if (argc < 2)
-    throw UsageError("a subcommand is needed: fold, variants, count or search" + SeeHelp(nullptr));
+    throw UsageError("a subcommand is needed: fold, variants, count, search or merge" +
+                     SeeHelp(nullptr));
   const std::string_view first = argv[1];
   if (first == "--completion" || first.rfind("--completion=", 0) == 0) {
     if (argc > (first == "--completion" ? 3 : 2))
@@ -152,7 +153,27 @@ int Main(int argc, char** argv, const velkor::StartState& start) {
   SearchOptions options;
   CLI::App* search = app.add_subcommand("search", "Search for chains that fold down to two cards");
   AddSearchOptions(*search, options);
-  for (CLI::App* sub : {fold, variants, count, search}) sub->allow_extras();
+
+  std::vector<std::string> mergeFiles;
+  std::string mergeStats;
+  bool mergePartial = false;
+  CLI::App* merge = app.add_subcommand(
+      "merge",
+      "Check that the --stats files of the parts of one search make a whole, and print its "
+      "summary");
+  merge
+      ->add_option("FILE", mergeFiles,
+                   "The --stats files of the parts: of a full search each part once, of random "
+                   "searches each with a seed of its own")
+      ->required()
+      ->type_name("");
+  CLI::Option* mergeStatsOption =
+      merge->add_option("--stats", mergeStats, "Write the figures of the whole to FILE as JSON")
+          ->type_name("FILE");
+  merge->add_flag("--partial", mergePartial,
+                  "Put together what there is when parts are missing or unfinished, say what "
+                  "lacks, and end with status 4");
+  for (CLI::App* sub : {fold, variants, count, search, merge}) sub->allow_extras();
 
   CheckSubcommand(argc, argv);
   const bool toCommand = std::string_view(argv[1]).rfind("-", 0) != 0;
@@ -177,6 +198,7 @@ int Main(int argc, char** argv, const velkor::StartState& start) {
                           : *variants ? variants
                           : *count    ? count
                           : *search   ? search
+                          : *merge    ? merge
                                       : nullptr;
     throw Explained(e, sub);
   }
@@ -191,13 +213,19 @@ int Main(int argc, char** argv, const velkor::StartState& start) {
     PrintOut(script);
     return kExitOk;
   }
-  const CLI::App* sub = *fold ? fold : *variants ? variants : *count ? count : search;
+  const CLI::App* sub = *fold       ? fold
+                        : *variants ? variants
+                        : *count    ? count
+                        : *merge    ? merge
+                                    : search;
   CheckLeftOver(*sub);
   try {
     if (sub == fold) return RunFold(cards, check, steps);
     if (sub == variants) return RunVariants(TaskOf(*sub, task, variantsFile, "Ru"));
     if (sub == count)
       return RunCount(TaskOf(*sub, countTask, countFile, countDefs), countDefs, countJson);
+    if (sub == merge)
+      return RunMerge(mergeFiles, mergeStatsOption->count() ? &mergeStats : nullptr, mergePartial);
     options.task = TaskOf(*sub, options.task, options.taskFile, options.defs.value_or("Ru"));
     return RunSearch(options);
   } catch (const UsageError& e) {

@@ -20,9 +20,11 @@
 #include "cli/usage_error.h"
 #include "editing/power_transit.h"
 #include "editing/translate.h"
+#include "engine/enumeration.h"
 #include "engine/errors.h"
 #include "engine/replace_file.h"
 #include "engine/task_text.h"
+#include "engine/version.h"
 #include "search/full_size.h"
 #include "search/processors.h"
 #include "search/search_session.h"
@@ -153,6 +155,35 @@ std::string LogFolder(const std::string& dir) {
   return dir;
 }
 
+// The settings and the task as the run's figures name them, so that parts can be put together.
+RunRecord RecordOf(const SearchOptions& o, const RunPlan& plan, const TaskInput& task,
+                   Codec& codec) {
+  RunRecord r;
+  r.program = std::string("velkor-cli ") + kVersion;
+  r.task = o.task;
+  r.canonicalTask = codec.ToUtf8(task.text);
+  r.notation = plan.notation == Notation::En ? "En" : "Ru";
+  r.mode = plan.full ? "full" : "random";
+  auto text = [&](Setting s) { return codec.ToUtf8(plan.controls.texts[static_cast<int>(s)]); };
+  r.settings = {
+      {"lf", text(Setting::ComboBox1)},
+      {"efl", text(Setting::ComboBox4)},
+      {"csi", text(Setting::ComboBox3)},
+      {"pt_kind", text(Setting::ComboBox5)},
+      {"pt_value", plan.controls.comboBox6Enabled
+                       ? std::optional<std::string>(text(Setting::ComboBox6))
+                       : std::nullopt},
+      // Every layout takes its turn in a full run.
+      {"rv", plan.full ? std::nullopt : std::optional<std::string>(text(Setting::ComboBox8))}};
+  r.part = plan.part;
+  r.taskChains = CountChains(FitPattern(AnalyseTask(task.text), TablesFor(plan.notation)));
+  r.seed = plan.full ? std::nullopt : plan.seed;  // a full run draws nothing
+  r.shuffle = plan.shuffle == Shuffle::Swaps     ? "swaps"
+              : plan.shuffle == Shuffle::Uniform ? "uniform"
+                                                 : "early";
+  return r;
+}
+
 // One searcher per processor that the process may run on (a job's allocation, taskset), and no
 // more than its cgroup's CPU quota lets it keep busy.
 int DefaultThreads() {
@@ -226,6 +257,7 @@ int RunSearch(const SearchOptions& o) {
                           : kMostChains;
   if (const auto refusal = CheckSearch(task.text, plan.notation, plan.full, plan.part, most))
     throw UsageError(*refusal);
+  plan.record = RecordOf(o, plan, task, codec);
   // Last of the refusals: it may create the folder.
   if (o.logDir) plan.logDir = LogFolder(*o.logDir);
   // The header, even when no result comes.

@@ -17,6 +17,8 @@
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/output.h"
+#include "cli/run_record.h"
+#include "cli/summary_line.h"
 #include "engine/errors.h"
 #include "engine/replace_file.h"
 #include "search/full_size.h"
@@ -64,45 +66,6 @@ class SignalCatcher {
   struct sigaction previousPipe_ {};
 };
 
-// «deals D, results R, passed P, clearings C, results per deal X.XXXX % (95 %: L.LLLL–H.HHHH %),
-// N deals/s, S s»: totals of the run, across the clearings.
-std::string Figures(const RunFigures& t) {
-  const long long rate =
-      t.seconds > 0 ? static_cast<long long>(static_cast<double>(t.deals) / t.seconds + 0.5) : 0;
-  const RateInterval share =
-      WilsonInterval(static_cast<std::uint64_t>(t.results), static_cast<std::uint64_t>(t.deals));
-  char text[256];
-  std::snprintf(text, sizeof text,
-                "deals %lld, results %lld, passed %lld, clearings %lld, results per deal %.4f %% "
-                "(95 %%: %.4f\xE2\x80\x93%.4f %%), %lld deals/s, %.1f s",
-                static_cast<long long>(t.deals), static_cast<long long>(t.results),
-                static_cast<long long>(t.passed), static_cast<long long>(t.clearings),
-                100 * share.rate, 100 * share.low, 100 * share.high, rate, t.seconds);
-  return text;
-}
-
-// The same line with «chains D of N» («of ≤ N» for a bound) in place of the deals, and the
-// rate marked «exact» or «partial» instead of an interval.
-std::string FullFigures(const RunFigures& t) {
-  const std::int64_t dealt = t.dealt;
-  const long long rate =
-      t.seconds > 0 ? static_cast<long long>(static_cast<double>(dealt) / t.seconds + 0.5) : 0;
-  const double share =
-      dealt > 0 ? 100.0 * static_cast<double>(t.results) / static_cast<double>(dealt) : 0;
-  const std::string of = t.chains.bound ? "of \xE2\x89\xA4 " : "of ";
-  const std::string n =
-      t.chains.exact ? std::to_string(*t.chains.exact) : AboutChains(t.chains.approx);
-  char text[256];
-  std::snprintf(text, sizeof text,
-                "chains %lld %s%s, results %lld, passed %lld, clearings %lld, results per deal "
-                "%.4f %% %s, %lld deals/s, %.1f s",
-                static_cast<long long>(dealt), of.c_str(), n.c_str(),
-                static_cast<long long>(t.results), static_cast<long long>(t.passed),
-                static_cast<long long>(t.clearings), share, t.complete ? "exact" : "partial", rate,
-                t.seconds);
-  return text;
-}
-
 // The summary as one JSON object for scripts; a full run adds its chains.
 std::string FiguresJson(const RunFigures& t) {
   const RateInterval share =
@@ -140,8 +103,7 @@ std::string TimeLeft(const RunFigures& t) {
 }
 
 std::string Figures(const RunFigures& t, bool withTimeLeft) {
-  if (!t.full) return Figures(t);
-  return FullFigures(t) + (withTimeLeft ? TimeLeft(t) : "");
+  return SummaryLine(t) + (t.full && withTimeLeft ? TimeLeft(t) : "");
 }
 
 // The logs that the run appends to; the others are not created.
@@ -216,10 +178,30 @@ int Run(const RunPlan& plan) {
   int stopSignal = interrupted;
 
   std::exception_ptr error = end.error;
+  const RunFigures& f = end.figures;
+  // A part that stopped before its last chain is not done: a scheduler must not take it for
+  // one that is (the summary says "partial", the figures "complete": false).
+  const bool unfinishedPart = plan.part && !f.complete && !error && stopSignal == 0;
   bool statsPipeGone = false;
   if (plan.statsFile) {
     try {
-      const std::string json = StatisticsJson(session.Statistics(), ThresholdsOf(frontEnd));
+      RunRecord record = plan.record;
+      record.chains = static_cast<std::uint64_t>(plan.full ? f.dealt : f.deals);
+      record.clearings = static_cast<std::uint64_t>(f.clearings);
+      if (plan.full) record.partChains = f.chains;
+      record.threads = plan.threads;
+      record.seconds = f.seconds;
+      record.complete = plan.full ? f.complete : !error;
+      record.stoppedBy = error                                         ? "error"
+                         : stopSignal                                  ? "signal"
+                         : plan.full && f.complete                     ? "end"
+                         : plan.seconds && f.seconds >= *plan.seconds  ? "seconds"
+                         : plan.results && f.results >= *plan.results  ? "results"
+                         : plan.filtered && f.passed >= *plan.filtered ? "filtered"
+                         : plan.steps                                  ? "steps"
+                                                                       : "end";
+      const std::string json =
+          StatisticsJson(session.Statistics(), ThresholdsOf(frontEnd), RunRecordMembers(record));
       if (*plan.statsFile == "-") {
         if (const int err = WriteOut(json); err == EPIPE)
           statsPipeGone = true;
@@ -240,7 +222,7 @@ int Run(const RunPlan& plan) {
 
   // Any message first: the summary is the last line.
   if (showProgress) std::fputs("\r\x1b[K", stderr);
-  const int status = error ? ReportFailure(error) : kExitOk;
+  const int status = error ? ReportFailure(error) : unfinishedPart ? kExitIncomplete : kExitOk;
   // A line that fails is only seen when its batch is written: the results recorded in between
   // were printed and are counted, but no log holds them.
   const std::int64_t lostPassed = session.Dropped(Log::RsFiltered);

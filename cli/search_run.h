@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "cli/cli_front_end.h"
+#include "cli/run_record.h"
 #include "engine/notation.h"
 #include "search/search_session.h"
 
@@ -29,9 +30,12 @@ struct RunPlan {
   // "GM: Full": every chain that fits the task once, or part `part.first` of `part.second`.
   bool full = false;
   std::optional<std::pair<int, int>> part;
+  // What the run is, for the head of its --stats JSON; Run adds what it did.
+  RunRecord record;
 };
 
-// Runs the plan and returns 0 when it stopped as asked; after a stop signal, or when the reader
+// Runs the plan and returns 0 when it stopped as asked, kExitIncomplete for a part that stopped
+// before its last chain; after a stop signal, or when the reader
 // of standard output went away, the process dies by that signal instead. Throws IoError when a
 // file operation fails.
 int Run(const RunPlan& plan);

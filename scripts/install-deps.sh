@@ -6,7 +6,7 @@ set -euo pipefail
 # Compiler and build tools, the libraries of velkor-cli, the tests and the benchmarks.
 build=(
   cmake g++ make
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
 )
 # The window and its Qt Test programs (offscreen and xcb come with Qt's gui library).
 # The tests measure text, so the font they measure with is named rather than left to chance.
@@ -20,7 +20,7 @@ window=(
 # The libFuzzer targets: clang with its sanitizer runtimes; velkor-cli is built there too, and
 # the task-file reader with Qt Core.
 fuzz=(
-  cmake make libcli11-dev qt6-base-dev
+  cmake make libcli11-dev nlohmann-json3-dev qt6-base-dev
   clang libclang-rt-14-dev
 )
 # make package: CPack runs dpkg-shlibdeps and finds the programs with file.

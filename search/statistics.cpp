@@ -186,7 +186,8 @@ std::string StatisticsCsv(const StatSnapshot& s) {
   return out;
 }
 
-std::string StatisticsJson(const StatSnapshot& s, const StatThresholds& t) {
+std::string StatisticsJson(const StatSnapshot& s, const StatThresholds& t,
+                           const std::string& head) {
   const StatCounts& c = s.counts;
   const FilterShares shares = SharesOf(c, t);
   std::string filters;
@@ -200,9 +201,7 @@ std::string StatisticsJson(const StatSnapshot& s, const StatThresholds& t) {
            "\": " + std::to_string(c.csi[static_cast<std::size_t>(p)]);
   }
   csi += "}";
-  return "{\n"
-         "  \"deals\": " +
-         std::to_string(c.deals) +
+  return "{\n" + head + "  \"deals\": " + std::to_string(c.deals) +
          ",\n"
          "  \"results\": " +
          std::to_string(c.results) +

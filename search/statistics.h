@@ -104,6 +104,8 @@ std::string PassedRateText(const StatSnapshot& s);
 std::string StatisticsCsv(const StatSnapshot& s);
 
 // The figures as one JSON object: counts, rates with their intervals, histograms, shares.
-std::string StatisticsJson(const StatSnapshot& s, const StatThresholds& t);
+// `head` holds members that come first, each line ending ",\n" (what the run was).
+std::string StatisticsJson(const StatSnapshot& s, const StatThresholds& t,
+                           const std::string& head = {});
 
 }  // namespace velkor

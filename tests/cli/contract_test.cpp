@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Message{"NoSubcommand",
                 {},
-                "velkor-cli: a subcommand is needed: fold, variants, count or search; see "
+                "velkor-cli: a subcommand is needed: fold, variants, count, search or merge; see "
                 "velkor-cli --help"},
         Message{"UnknownSubcommand",
                 {"serch", "** "},
