@@ -20,7 +20,6 @@
 #include "cli/usage_error.h"
 #include "editing/power_transit.h"
 #include "editing/translate.h"
-#include "engine/enumeration.h"
 #include "engine/errors.h"
 #include "engine/replace_file.h"
 #include "engine/task_text.h"
@@ -29,6 +28,7 @@
 #include "search/processors.h"
 #include "search/search_session.h"
 #include "search/settings.h"
+#include "search/task_chains.h"
 #include "search/whole_number.h"
 
 namespace velkor::cli {
@@ -176,7 +176,7 @@ RunRecord RecordOf(const SearchOptions& o, const RunPlan& plan, const TaskInput&
       // Every layout takes its turn in a full run.
       {"rv", plan.full ? std::nullopt : std::optional<std::string>(text(Setting::ComboBox8))}};
   r.part = plan.part;
-  r.taskChains = CountChains(FitPattern(AnalyseTask(task.text), TablesFor(plan.notation)));
+  r.taskChains = TaskChains(task.text, plan.notation);
   r.seed = plan.full ? std::nullopt : plan.seed;  // a full run draws nothing
   r.shuffle = plan.shuffle == Shuffle::Swaps     ? "swaps"
               : plan.shuffle == Shuffle::Uniform ? "uniform"
