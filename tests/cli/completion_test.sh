@@ -35,7 +35,7 @@ check() {  # NAME EXPECTED WORD...: the completions separated by blanks (by line
 }
 
 check "a subcommand" "search" se
-check "subcommands and options first" "fold variants count search --help --version --completion" ""
+check "subcommands and options first" "fold variants count search merge --help --version --completion" ""
 check "the shells" "bash zsh fish" --completion ""
 check "an option of search" "--csi" search --cs
 check "options after the task" "--seed --seconds" search "** " --se
@@ -51,7 +51,7 @@ check "a folder for the logs" "tasks" search --log-dir ta
 check "nothing for the task itself" "" search ""
 
 # Every option of every command's --help completes, and nothing else: the table is the parser's.
-for cmd in fold variants count search; do
+for cmd in fold variants count search merge; do
   wanted=$("$cli" "$cmd" --help | grep -o -- '--[a-z][a-z0-9-]*' | sort -u | tr '\n' ' ')
   check "$cmd: every option of its --help" "$wanted" "$cmd" --
 done
