@@ -253,6 +253,7 @@ TForm4::TForm4(Dialogs& dialogs, std::function<StatisticsView()> source, QWidget
   resize(CappedToScreen(this, StartSize()));
 
   Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(kRefreshMs);
   connect(Timer1, &QTimer::timeout, this, &TForm4::Refresh);
   connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);

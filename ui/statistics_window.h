@@ -70,9 +70,6 @@ class TForm4 : public QWidget {
   void Refresh();
   const StatisticsView& Shown() const { return shown_; }
 
-  // "Save picture…" (PNG of the figures) and "Save counts…" (CSV).
-  void Button1Click();
-  void Button2Click();
   // Where both dialogs start: the folder of the file saved last; empty, the working directory.
   const QString& Folder() const { return folder_; }
   void SetFolder(const QString& folder) { folder_ = folder; }
@@ -80,23 +77,14 @@ class TForm4 : public QWidget {
   // Refreshes while shown, at this pace: often enough to watch, rarely enough to cost nothing.
   static constexpr int kRefreshMs = 250;
 
-  QWidget* Panel1 = nullptr;  // the figures: texts and histograms, as saved in the picture
-  QLabel* Label1 = nullptr;   // share of deals that fold down to two cards
-  QLabel* Label2 = nullptr;   // share of deals that pass the filters
-  QLabel* Label3 = nullptr;   // what the figures describe
-  HistogramView* Histogram1 = nullptr;  // F
-  HistogramView* Histogram2 = nullptr;  // EFL
-  HistogramView* Histogram3 = nullptr;  // CSI
-  QPushButton* Button1 = nullptr;
-  QPushButton* Button2 = nullptr;
-  QPushButton* Button3 = nullptr;  // "Close"
-  QTimer* Timer1 = nullptr;
-
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // "Save picture…" (PNG of the figures) and "Save counts…" (CSV).
+  void Button1Click();
+  void Button2Click();
   QSize StartSize() const;
   void ShowHistograms();
   void ShowError(const QString& message);
@@ -110,6 +98,18 @@ class TForm4 : public QWidget {
   std::function<StatisticsView()> source_;
   QString folder_;
   StatisticsView shown_;
+
+  QWidget* Panel1 = nullptr;  // the figures: texts and histograms, as saved in the picture
+  QLabel* Label1 = nullptr;   // share of deals that fold down to two cards
+  QLabel* Label2 = nullptr;   // share of deals that pass the filters
+  QLabel* Label3 = nullptr;   // what the figures describe
+  HistogramView* Histogram1 = nullptr;  // F
+  HistogramView* Histogram2 = nullptr;  // EFL
+  HistogramView* Histogram3 = nullptr;  // CSI
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* Button3 = nullptr;  // "Close"
+  QTimer* Timer1 = nullptr;
 };
 
 }  // namespace velkor

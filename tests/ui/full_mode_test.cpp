@@ -131,9 +131,9 @@ void FullModeTest::stepsDealToTheEndAndShowTheShare() {
   QVERIFY(s.exact);
   QVERIFY2(w.dialogs.errors[0].startsWith(QStringLiteral("All %1 chains").arg(s.counts.deals)),
            qPrintable(w.dialogs.errors[0]));
-  QVERIFY2(form4->Label1->text().contains(QStringLiteral("(exact)")),
-           qPrintable(form4->Label1->text()));
-  QVERIFY(form4->Label3->text().contains(QStringLiteral("GM: Full")));
+  QVERIFY2(Control<QLabel>(*form4, "Label1")->text().contains(QStringLiteral("(exact)")),
+           qPrintable(Control<QLabel>(*form4, "Label1")->text()));
+  QVERIFY(Control<QLabel>(*form4, "Label3")->text().contains(QStringLiteral("GM: Full")));
 }
 
 void FullModeTest::runModeEndsWithTheSameFigures() {

@@ -135,7 +135,7 @@ void StatisticsFitTest::shareClearOfTheHeading() {
   QTest::keyClick(w.form.get(), Qt::Key_F2);
   auto* form = Control<TForm4>(w, "Form4");
   QVERIFY(QTest::qWaitForWindowExposed(form));
-  form->Timer1->stop();  // the refresh would set the window's own share again
+  Control<QTimer>(*form, "Timer1")->stop();  // the refresh would set the window's own share again
   auto* view = Control<HistogramView>(*form, histogram);
   std::vector<HistogramView::Bin> bins;
   for (int i = 1; i <= 9; ++i)

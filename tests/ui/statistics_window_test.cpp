@@ -146,10 +146,10 @@ class StatisticsWindowTest : public QObject {
     const RateInterval r = WilsonInterval(s.counts.results, s.counts.deals);
     QCOMPARE(rate.value(QStringLiteral("low")).toDouble(), r.low);
     QCOMPARE(rate.value(QStringLiteral("high")).toDouble(), r.high);
-    QCOMPARE(Control<TForm4>(w, "Form4")->Label1->text(),
+    QCOMPARE(Control<QLabel>(*Control<TForm4>(w, "Form4"), "Label1")->text(),
              QString::fromStdString(RateText("fold down to two cards", Count(json, "results"),
                                              Count(json, "deals"), false)));
-    QCOMPARE(Control<TForm4>(w, "Form4")->Label2->text(),
+    QCOMPARE(Control<QLabel>(*Control<TForm4>(w, "Form4"), "Label2")->text(),
              QString::fromStdString(RateText("pass the filters", Count(json, "passed"),
                                              Count(json, "filter_deals"), false)));
     const double lfShare = json.value(QStringLiteral("filters"))
@@ -158,13 +158,18 @@ class StatisticsWindowTest : public QObject {
                                .toObject()
                                .value(QStringLiteral("share"))
                                .toDouble();
-    QVERIFY2(Control<TForm4>(w, "Form4")
-                 ->Histogram1->ShareText()
+    QVERIFY2(Control<HistogramView>(*Control<TForm4>(w, "Form4"), "Histogram1")
+                 ->ShareText()
                  .contains(QString::number(100 * lfShare, 'f', 1)),
-             qPrintable(Control<TForm4>(w, "Form4")->Histogram1->ShareText()));
-    for (std::size_t i = 0; i < Control<TForm4>(w, "Form4")->Histogram1->Bins().size(); ++i)
-      QCOMPARE(Control<TForm4>(w, "Form4")->Histogram1->Bins()[i].count, s.counts.f[i + 1]);
-    QVERIFY(Control<TForm4>(w, "Form4")->Label3->text().contains(QStringLiteral("RV: One")));
+             qPrintable(
+                 Control<HistogramView>(*Control<TForm4>(w, "Form4"), "Histogram1")->ShareText()));
+    for (std::size_t i = 0;
+         i < Control<HistogramView>(*Control<TForm4>(w, "Form4"), "Histogram1")->Bins().size(); ++i)
+      QCOMPARE(Control<HistogramView>(*Control<TForm4>(w, "Form4"), "Histogram1")->Bins()[i].count,
+               s.counts.f[i + 1]);
+    QVERIFY(Control<QLabel>(*Control<TForm4>(w, "Form4"), "Label3")
+                ->text()
+                .contains(QStringLiteral("RV: One")));
   }
 
   void resetRules() {
@@ -247,32 +252,37 @@ class StatisticsWindowTest : public QObject {
     TForm4 form(dialogs, [&] { return view; });
     form.Refresh();
 
-    const auto& f = form.Histogram1->Bins();
+    const auto& f = Control<HistogramView>(form, "Histogram1")->Bins();
     QCOMPARE(f.size(), std::size_t{20});  // the highest F with results
-    QCOMPARE(form.Histogram1->Cut(), std::optional<std::size_t>(8));
+    QCOMPARE(Control<HistogramView>(form, "Histogram1")->Cut(), std::optional<std::size_t>(8));
     QVERIFY(f[7].passes && !f[8].passes);
-    QCOMPARE(form.Histogram1->ShareText(), QStringLiteral("L(F) <= 8: 90.0 % of 10 results pass"));
-    QCOMPARE(form.Histogram2->Cut(), std::optional<std::size_t>(11));
-    QVERIFY(!form.Histogram2->Bins()[10].passes && form.Histogram2->Bins()[11].passes);
-    QCOMPARE(form.Histogram2->ShareText(), QStringLiteral("EFL>= 12: 40.0 % of 10 results pass"));
-    const auto& csi = form.Histogram3->Bins();
-    QCOMPARE(form.Histogram3->Cut(), std::optional<std::size_t>(4));
+    QCOMPARE(Control<HistogramView>(form, "Histogram1")->ShareText(),
+             QStringLiteral("L(F) <= 8: 90.0 % of 10 results pass"));
+    QCOMPARE(Control<HistogramView>(form, "Histogram2")->Cut(), std::optional<std::size_t>(11));
+    QVERIFY(!Control<HistogramView>(form, "Histogram2")->Bins()[10].passes &&
+            Control<HistogramView>(form, "Histogram2")->Bins()[11].passes);
+    QCOMPARE(Control<HistogramView>(form, "Histogram2")->ShareText(),
+             QStringLiteral("EFL>= 12: 40.0 % of 10 results pass"));
+    const auto& csi = Control<HistogramView>(form, "Histogram3")->Bins();
+    QCOMPARE(Control<HistogramView>(form, "Histogram3")->Cut(), std::optional<std::size_t>(4));
     QCOMPARE(csi[4].label, QStringLiteral("YYn"));
     QCOMPARE(csi[4].count, std::uint64_t{4});
-    QCOMPARE(form.Histogram3->ShareText(),
+    QCOMPARE(Control<HistogramView>(form, "Histogram3")->ShareText(),
              QStringLiteral("CSI >= 2Y 1n: 50.0 % of 10 results pass"));
 
     view.thresholds = {std::nullopt, 1, 0};
     view.snapshot.exact = true;
     form.Refresh();
-    QVERIFY(!form.Histogram1->Cut());
-    QCOMPARE(form.Histogram1->ShareText(), QStringLiteral("L(F) <= 0: not a threshold"));
-    QCOMPARE(form.Histogram2->Cut(), std::optional<std::size_t>(0));
-    QCOMPARE(form.Histogram3->Cut(), std::optional<std::size_t>(0));
-    QCOMPARE(form.Label1->text(), QStringLiteral("1.000 % of deals fold down to two cards "
-                                                 "(exact), 1 in 100"));
-    QVERIFY(form.Label3->text().contains(QStringLiteral("GM: Full")));
-    QVERIFY(!form.Label3->text().contains(QStringLiteral("RV: One")));
+    QVERIFY(!Control<HistogramView>(form, "Histogram1")->Cut());
+    QCOMPARE(Control<HistogramView>(form, "Histogram1")->ShareText(),
+             QStringLiteral("L(F) <= 0: not a threshold"));
+    QCOMPARE(Control<HistogramView>(form, "Histogram2")->Cut(), std::optional<std::size_t>(0));
+    QCOMPARE(Control<HistogramView>(form, "Histogram3")->Cut(), std::optional<std::size_t>(0));
+    QCOMPARE(Control<QLabel>(form, "Label1")->text(),
+             QStringLiteral("1.000 % of deals fold down to two cards "
+                            "(exact), 1 in 100"));
+    QVERIFY(Control<QLabel>(form, "Label3")->text().contains(QStringLiteral("GM: Full")));
+    QVERIFY(!Control<QLabel>(form, "Label3")->text().contains(QStringLiteral("RV: One")));
   }
 
   // One result is "1 result", in the note and in every share.
@@ -298,8 +308,9 @@ class StatisticsWindowTest : public QObject {
     testing::FakeDialogs dialogs;
     TForm4 form(dialogs, [&] { return view; });
     form.Refresh();
-    QVERIFY2(form.Label3->text().startsWith(note), qPrintable(form.Label3->text()));
-    QCOMPARE(form.Histogram1->ShareText(), share);
+    QVERIFY2(Control<QLabel>(form, "Label3")->text().startsWith(note),
+             qPrintable(Control<QLabel>(form, "Label3")->text()));
+    QCOMPARE(Control<HistogramView>(form, "Histogram1")->ShareText(), share);
   }
 
   // The histograms are drawn in the palette's colours, a dark one too: background, texts, and
@@ -391,13 +402,14 @@ class StatisticsWindowTest : public QObject {
     QTest::keyClick(w.form.get(), Qt::Key_F2);
 
     w.dialogs.saveName = w.dir.file(QStringLiteral("figures.png"));
-    form4->Button1->click();
+    Control<QPushButton>(*form4, "Button1")->click();
     const QImage picture(w.dialogs.saveName);
     QVERIFY(!picture.isNull());
-    QCOMPARE(picture.size(), form4->Panel1->size() * form4->devicePixelRatio());
+    QCOMPARE(picture.size(),
+             Control<QWidget>(*form4, "Panel1")->size() * form4->devicePixelRatio());
 
     w.dialogs.saveName = w.dir.file(QStringLiteral("counts.csv"));
-    form4->Button2->click();
+    Control<QPushButton>(*form4, "Button2")->click();
     QCOMPARE(testing::ReadBytes(w.dialogs.saveName),
              QByteArray::fromStdString(StatisticsCsv(form4->Shown().snapshot)));
     // The second dialog starts in the folder of the picture saved first.
@@ -407,9 +419,9 @@ class StatisticsWindowTest : public QObject {
                      QStringLiteral("save|%1/*.csv|csv").arg(QDir(w.dir.path()).absolutePath())}));
 
     w.dialogs.saveName.clear();  // cancelled: nothing written, nothing said
-    form4->Button2->click();
+    Control<QPushButton>(*form4, "Button2")->click();
     w.dialogs.saveName = w.dir.file(QStringLiteral("no/such/counts.csv"));
-    form4->Button2->click();
+    Control<QPushButton>(*form4, "Button2")->click();
     QCOMPARE(w.dialogs.errors.size(), 1);
     QVERIFY(w.dialogs.errors[0].contains(w.dialogs.saveName));
   }
@@ -440,14 +452,14 @@ class StatisticsWindowTest : public QObject {
     const std::function<void()> closers[] = {
         [&] { QTest::keyClick(form4, Qt::Key_Escape); },
         [&] { QTest::keyClick(form4, Qt::Key_W, Qt::ControlModifier); },
-        [&] { QTest::mouseClick(form4->Button3, Qt::LeftButton); }};
+        [&] { QTest::mouseClick(Control<QPushButton>(*form4, "Button3"), Qt::LeftButton); }};
     for (int round = 0; round < 2; ++round)
       for (std::size_t c = 0; c < std::size(closers); ++c) {
         showByF2();
         closers[c]();
         QVERIFY2(!form4->isVisible(), c == 0 ? "Esc" : c == 1 ? "Ctrl+W" : "Close");
       }
-    QCOMPARE(form4->Button3->text(), QStringLiteral("Close"));
+    QCOMPARE(Control<QPushButton>(*form4, "Button3")->text(), QStringLiteral("Close"));
 
     showByF2();
     for (int i = 0; i < 4; ++i) {
@@ -521,10 +533,12 @@ class StatisticsWindowTest : public QObject {
     w.dialogs.saveName = name;
     if (disk.Ok()) {
       disk.Fill();
-      (picture ? form4->Button1 : form4->Button2)->click();
+      (picture ? Control<QPushButton>(*form4, "Button1") : Control<QPushButton>(*form4, "Button2"))
+          ->click();
     } else {
       const testing::FileSizeLimit limit(8);
-      (picture ? form4->Button1 : form4->Button2)->click();
+      (picture ? Control<QPushButton>(*form4, "Button1") : Control<QPushButton>(*form4, "Button2"))
+          ->click();
     }
     QCOMPARE(testing::ReadBytes(name), old);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), disk.Ok() ? 2 : 1);
@@ -545,13 +559,13 @@ class StatisticsWindowTest : public QObject {
     UseGapTask(w);
     QTest::keyClick(w.form.get(), Qt::Key_F2);
     QVERIFY(form4->isVisible());
-    QVERIFY(form4->Timer1->isActive());
-    QVERIFY(form4->Timer1->interval() >= 200);  // a few times a second at most
-    button5->click();                           // "Run"
+    QVERIFY(Control<QTimer>(*form4, "Timer1")->isActive());
+    QVERIFY(Control<QTimer>(*form4, "Timer1")->interval() >= 200);  // a few times a second at most
+    button5->click();                                               // "Run"
     QTRY_VERIFY_WITH_TIMEOUT(form4->Shown().snapshot.counts.deals > 0, 3000);
     button5->click();  // "Stop"
     form4->hide();
-    QVERIFY(!form4->Timer1->isActive());
+    QVERIFY(!Control<QTimer>(*form4, "Timer1")->isActive());
   }
 };
 

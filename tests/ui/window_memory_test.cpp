@@ -218,7 +218,7 @@ void WindowMemoryTest::rememberedAcrossTwoStarts() {
     w.dialogs.openName = tasks + "/t.vkt";
     QTest::mouseClick(Control<QPushButton>(w, "Button3"), Qt::LeftButton);
     w.dialogs.saveName = scratch.filePath(QStringLiteral("counts.csv"));
-    Control<TForm4>(w, "Form4")->Button2->click();
+    Control<QPushButton>(*Control<TForm4>(w, "Form4"), "Button2")->click();
     QVERIFY(QFile::exists(w.dialogs.saveName));
     QVERIFY(w->close());
   }
@@ -234,7 +234,7 @@ void WindowMemoryTest::rememberedAcrossTwoStarts() {
   QTest::mouseClick(Control<QPushButton>(w, "Button3"), Qt::LeftButton);
   QTest::mouseClick(Control<QPushButton>(w, "Button4"), Qt::LeftButton);
   // The statistics window's dialogs in the folder of its file saved last.
-  Control<TForm4>(w, "Form4")->Button1->click();
+  Control<QPushButton>(*Control<TForm4>(w, "Form4"), "Button1")->click();
   QCOMPARE(w.dialogs.fileDialogs,
            (QStringList{"open|" + tasks + "/*.vkt|vkt", "save|" + tasks + "/*.vkt|vkt",
                         "save|" + scratch.path() + "/*.png|png"}));
