@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include "engine/early_reject.h"
+
 namespace velkor {
 namespace {
 
@@ -254,6 +256,21 @@ ChainCount FitPattern::Completions(std::uint64_t states, CardMask left) const {
   return sum;
 }
 
+std::optional<std::uint64_t> FitPattern::QuickCompletions(std::uint64_t states,
+                                                          CardMask left) const {
+  if (!std::has_single_bit(states)) return std::nullopt;
+  const int j = std::countr_zero(states);
+  if (j > rows_) return std::nullopt;
+  const Suffix& x = suffix_[static_cast<std::size_t>(j)];
+  if (x.gaps != 0 || !x.wildRows.empty()) return std::nullopt;
+  if ((x.fixed & ~left) || Count(left) != x.rows) return 0;
+  const int free = x.rows - Count(x.fixed);
+  if (free > 20) return std::nullopt;  // past 64 bits
+  std::uint64_t ways = 1;
+  for (int k = 2; k <= free; ++k) ways *= static_cast<std::uint64_t>(k);
+  return ways;
+}
+
 ChainCount CountChains(const FitPattern& pattern) {
   return pattern.Completions(FitPattern::kStart, kWholeDeck);
 }
@@ -264,6 +281,20 @@ bool ChainEnumerator::Enter(int d, Card c) {
   // A state that no cards can finish now never will: it is dropped.
   const std::uint64_t states = pattern_->Completable(pattern_->Step(states_[ud], c), left);
   if (!states) return false;
+  // With c at position d + 1, the cards at d + 2.. are `left`: position d can be taken out only
+  // if it meets one of them. Else every chain below is no result; cut them if they can be
+  // counted exactly (a count over several layouts may count a chain twice).
+  if (pruned_ && d >= 1 && d <= kDeckSize - 2 && !MatchesOneOf(chain_[ud - 1], left)) {
+    std::optional<std::uint64_t> n = pattern_->QuickCompletions(states, left);
+    if (!n) {
+      const ChainCount count = pattern_->Completions(states, left);
+      if (count.exact && !count.bound) n = count.exact;
+    }
+    if (n) {
+      skip_ = *n;
+      return false;
+    }
+  }
   chain_[ud] = c;
   states_[ud + 1] = states;
   left_[ud + 1] = left;
@@ -280,6 +311,9 @@ void ChainEnumerator::Start(std::span<const Card> prefix) {
   fold_[0] = FoldState{};
   base_ = static_cast<int>(prefix.size());
   depth_ = base_;
+  skip_ = 0;
+  // The prefix itself is never cut: its chains are the caller's to deal.
+  const bool pruned = std::exchange(pruned_, false);
   for (int d = 0; d < base_; ++d)
     if (prefix[static_cast<std::size_t>(d)] >= kDeckSize ||
         !(left_[static_cast<std::size_t>(d)] & Bit(prefix[static_cast<std::size_t>(d)])) ||
@@ -287,6 +321,7 @@ void ChainEnumerator::Start(std::span<const Card> prefix) {
       depth_ = -1;  // no chain begins so
       break;
     }
+  pruned_ = pruned;
   leafPending_ = depth_ == kDeckSize;
 }
 
@@ -295,6 +330,12 @@ bool ChainEnumerator::ResumeAfter(const std::array<Card, kDeckSize>& last) {
   for (int d = 0; d < base_; ++d)
     if (chain_[static_cast<std::size_t>(d)] != last[static_cast<std::size_t>(d)]) return false;
   leafPending_ = false;
+  skip_ = 0;
+  struct Restore {
+    bool& flag;
+    bool was;
+    ~Restore() { flag = was; }
+  } restore{pruned_, std::exchange(pruned_, false)};  // `last` was dealt, so nothing is cut
   for (int d = base_; d < kDeckSize; ++d) {
     const auto ud = static_cast<std::size_t>(d);
     const Card c = last[ud];
@@ -306,11 +347,17 @@ bool ChainEnumerator::ResumeAfter(const std::array<Card, kDeckSize>& last) {
 }
 
 bool ChainEnumerator::Next() {
+  skipped_ = false;
   if (leafPending_) {
     leafPending_ = false;
     return true;
   }
   while (depth_ >= base_ && depth_ < kDeckSize) {
+    if (skip_ > 0) {
+      --skip_;
+      skipped_ = true;
+      return true;
+    }
     CardMask& cand = cand_[static_cast<std::size_t>(depth_)];
     if (!cand) {
       --depth_;

@@ -58,6 +58,9 @@ class FitPattern {
   }
   // How many ways the cards `left` finish the chain (a bound when the ways may repeat a chain).
   ChainCount Completions(std::uint64_t states, CardMask left) const;
+  // The same, exactly and at once, where one state is left and only fixed and any-card rows
+  // follow it without a gap; else nothing.
+  std::optional<std::uint64_t> QuickCompletions(std::uint64_t states, CardMask left) const;
 
  private:
   // What rows j+1..Rows still need, for state j.
@@ -90,9 +93,18 @@ ChainCount CountChains(const FitPattern& pattern);
 
 // Depth-first over positions 1..36, cutting every prefix that no layout can complete, with the
 // fold carried along the prefix. Restricted to the chains that begin with a given prefix.
+//
+// Pruned, it also cuts every subtree whose prefix holds a card at 1..34 that meets no card of its
+// rank or suit among the cards still to come (those stand two or more places to its right once
+// the next position is dealt), when the subtree's chains can be counted exactly: no chain there
+// can fold down to two cards. Its chains are still dealt, in their place in the order, as chains
+// that are no result (Skipped), without their cards or fold.
 class ChainEnumerator {
  public:
-  explicit ChainEnumerator(const FitPattern& pattern) : pattern_(&pattern) { Start({}); }
+  explicit ChainEnumerator(const FitPattern& pattern, bool pruned = false)
+      : pattern_(&pattern), pruned_(pruned) {
+    Start({});
+  }
 
   // The chains that begin with `prefix` (a prefix that some chain completes), from the first.
   void Start(std::span<const Card> prefix);
@@ -100,6 +112,7 @@ class ChainEnumerator {
   void Clear() {
     depth_ = -1;
     leafPending_ = false;
+    skip_ = 0;
   }
   // Goes on after `last`, a chain of the current prefix that was dealt before.
   // False when `last` is no chain of the prefix.
@@ -107,6 +120,8 @@ class ChainEnumerator {
 
   // The next chain; false once every chain of the prefix was dealt.
   bool Next();
+  // Whether the chain last dealt lies in a cut subtree: no result, and Cards and Fold are not it.
+  bool Skipped() const { return skipped_; }
   // The chain last dealt by Next, positions 1..36 as entries 0..35.
   const std::array<Card, kDeckSize>& Cards() const { return chain_; }
   // Its fold, done.
@@ -118,6 +133,9 @@ class ChainEnumerator {
   void FillForced();
 
   const FitPattern* pattern_;
+  bool pruned_ = false;
+  bool skipped_ = false;
+  std::uint64_t skip_ = 0;  // chains of a cut subtree still to deal
   int base_ = 0, depth_ = 0;
   bool leafPending_ = false;
   std::array<Card, kDeckSize> chain_{};

@@ -30,7 +30,7 @@ DealScope FullDeals::Begin() {
 }
 
 bool FullDeals::Deal() {
-  if (feed_.Fold().Remaining() != 2) return false;
+  if (feed_.Skipped() || feed_.Fold().Remaining() != 2) return false;
   engine_.TakeDealt(feed_.Chain(), feed_.Fold());
   return true;
 }

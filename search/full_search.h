@@ -32,7 +32,9 @@ class SubtreeQueue {
 // One searcher's chains: its current subtree, then the next one it takes.
 class ChainFeed {
  public:
-  ChainFeed(const FitPattern& pattern, SubtreeQueue& queue) : queue_(&queue), e_(pattern) {
+  // Pruned (ChainEnumerator), the chains that cannot be results are dealt without cards or fold.
+  ChainFeed(const FitPattern& pattern, SubtreeQueue& queue, bool pruned = true)
+      : queue_(&queue), e_(pattern, pruned) {
     e_.Clear();  // no chain until the first subtree is taken
   }
   // The next chain; false once no subtree is left.
@@ -40,6 +42,8 @@ class ChainFeed {
   bool Done() const { return done_; }
   const std::array<Card, kDeckSize>& Cards() const { return e_.Cards(); }
   const FoldState& Fold() const { return e_.Fold(); }
+  // Whether the last chain lies in a cut subtree: no result, Cards and Fold are not it.
+  bool Skipped() const { return e_.Skipped(); }
   // A chain of the feed as the engine's chain.
   CardChain Chain() const;
 

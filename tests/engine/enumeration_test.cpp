@@ -232,6 +232,39 @@ TEST_P(EnumerationTest, SubtreesAndPartsTogetherAreTheWhole) {
   }
 }
 
+// Pruned: every chain still dealt once, in its place in the order, the cut ones as chains
+// without cards; the same results with the same folds at the same places, for the whole
+// enumeration and for its subtrees.
+TEST_P(EnumerationTest, PrunedDealsTheSameChainsAndResultsInTheSameOrder) {
+  const FitPattern pattern(AnalyseTask(task_), kEn);
+  std::size_t skipped = 0;
+  for (std::size_t atLeast : {1, 40}) {
+    for (const Subtree& t : SplitSubtrees(pattern, atLeast)) {
+      ChainEnumerator plain(pattern), pruned(pattern, true);
+      plain.Start(t.prefix);
+      pruned.Start(t.prefix);
+      for (std::size_t k = 0;; ++k) {
+        const bool more = plain.Next();
+        ASSERT_EQ(pruned.Next(), more) << "chain " << k;
+        if (!more) break;
+        if (pruned.Skipped()) {
+          ++skipped;
+          ASSERT_NE(plain.Fold().Remaining(), 2) << "a result cut, chain " << k;
+          continue;
+        }
+        ASSERT_EQ(pruned.Cards(), plain.Cards()) << "chain " << k;
+        ASSERT_EQ(pruned.Fold().Remaining(), plain.Fold().Remaining()) << "chain " << k;
+        ExpectSameFold(pruned.Cards(), pruned.Fold());
+      }
+    }
+  }
+  // Cut subtrees must be counted exactly: a task with several layouts cuts only where one is left.
+  // Free slots first leave 28 cards to their right, among which every card has a match.
+  if (GetParam().exactCount && !GetParam().slotsFirst) {
+    EXPECT_GT(skipped, 0u);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SmallTasks, EnumerationTest,
     ::testing::Values(
