@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "engine/errors.h"
 
@@ -28,6 +29,29 @@ std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// "/dev/stdout", "/dev/stderr", "/dev/fd/N" and "/proc/self/fd/N" name a descriptor that the
+// program already holds: it is written where it stands, as a shell's redirection does, so that a
+// file that standard output was redirected into keeps what was written to it before.
+std::optional<int> DescriptorNamed(const std::string& name) {
+  if (name == "/dev/stdout") return 1;
+  if (name == "/dev/stderr") return 2;
+  for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 ||
+        name.compare(0, prefix.size(), prefix) != 0)
+      continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.find_first_not_of("0123456789") == std::string::npos) return std::stoi(digits);
+  }
+  return std::nullopt;
+}
+
+// The descriptor is open for writing; throws otherwise.
+void CheckWritable(const std::string& name, int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) Fail(name, errno);
+  if ((flags & O_ACCMODE) == O_RDONLY) Fail(name, EBADF);
 }
 
 // What a name leads to.
@@ -260,6 +284,7 @@ void Replace(const std::string& name, const Place& place, std::string_view bytes
 }  // namespace
 
 void CheckReplaceable(const std::string& name) {
+  if (const std::optional<int> fd = DescriptorNamed(name)) return CheckWritable(name, *fd);
   const Place place = Locate(name);
   if (place.kind == Place::Direct) {
     if (::access(name.c_str(), W_OK) != 0) Fail(name, errno);
@@ -274,6 +299,12 @@ void CheckReplaceable(const std::string& name) {
 }
 
 void ReplaceFile(const std::string& name, std::string_view bytes, const ReplaceOptions& options) {
+  if (const std::optional<int> fd = DescriptorNamed(name)) {
+    CheckWritable(name, *fd);
+    const PipeSignalHeld held;
+    if (const int err = WriteAll(*fd, bytes)) Fail(name, err);
+    return;
+  }
   const Place place = Locate(name);
   if (place.kind == Place::Direct) return WriteDirect(name, place, bytes, options);
   Replace(name, place, bytes);

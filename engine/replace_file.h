@@ -25,6 +25,8 @@ void CheckReplaceable(const std::string& name);
 // - A symbolic link: followed to the end; its target is replaced as above and the link kept. A
 //   link to nothing creates its target.
 // - A character device, FIFO or socket: written directly, never replaced.
+// - "/dev/stdout", "/dev/stderr", "/dev/fd/N", "/proc/self/fd/N": that descriptor, written where
+//   it stands (a file that it leads to keeps what was written to it before).
 // - A directory, a block device, a missing folder: an error.
 // Throws IoError naming `name` (not the temporary file) with the system's reason.
 void ReplaceFile(const std::string& name, std::string_view bytes,

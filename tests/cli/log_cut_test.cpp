@@ -16,6 +16,8 @@
 #include "search/logs.h"
 #include "tests/cli/cli_support.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/log_results.h"
+#include "tests/support/small_tmpfs.h"
 
 namespace velkor {
 namespace {
@@ -97,6 +99,14 @@ long long NumberAfter(const std::string& text, const std::string& word) {
   return at == std::string::npos ? -1 : std::stoll(text.substr(at + word.size()));
 }
 
+// What the message before the summary says no log holds: results, and passed results.
+std::pair<long long, long long> Lost(const std::string& err) {
+  const long long last = NumberAfter(err, "velkor-cli: the last ");
+  if (last < 0) return {0, 0};
+  if (err.find(" passed results counted below") != std::string::npos) return {0, last};
+  return {last, NumberAfter(err, " results (")};
+}
+
 // The results printed after the line that failed are counted in the summary; the message before
 // it says how many of them no log holds, so that the two add up to the logs.
 TEST_P(LogCutTest, TheSummaryTellsTheResultsThatNoLogHolds) {
@@ -107,8 +117,7 @@ TEST_P(LogCutTest, TheSummaryTellsTheResultsThatNoLogHolds) {
   ASSERT_FALSE(err.empty());
   const long long results = NumberAfter(err.back(), "results ");
   const long long passed = NumberAfter(err.back(), "passed ");
-  const long long lost = std::max(0LL, NumberAfter(r.err, "velkor-cli: the last "));
-  const long long lostPassed = std::max(0LL, NumberAfter(r.err, " results ("));
+  const auto [lost, lostPassed] = Lost(r.err);
   const auto lines = [&](const char* name) {
     const fs::path p = dir.Path() / name;
     return static_cast<long long>(
@@ -120,6 +129,50 @@ TEST_P(LogCutTest, TheSummaryTellsTheResultsThatNoLogHolds) {
   if (!fs::is_symlink(dir.Path() / "vkrs_f.log")) {
     EXPECT_EQ(passed - lostPassed, lines("vkrs_f.log")) << r.err;
     EXPECT_EQ(passed - lostPassed, lines("vkrf_f.log")) << r.err;
+  }
+}
+
+// Four programs appending to one folder on a disk that runs full: every log ends with whole
+// lines and in step with its partner, and the results that each says are in no log account
+// exactly for the lines: what all of them counted minus what they lost is what the logs hold.
+TEST(LogCutTest, FourProgramsOnAFullDiskAccountForEveryLine) {
+  testing::ScratchDir folder;
+  const testing::SmallTmpfs disk(folder.Path().string(), 384);
+  if (!disk.Ok()) GTEST_SKIP() << "no tmpfs can be mounted here (not root)";
+  // Inside the mount: a working folder made before it would lie underneath.
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder.Path());
+  struct Back {
+    fs::path to;
+    ~Back() { fs::current_path(to); }
+  } back{previous};
+  std::vector<testing::Cli> clis(4);
+  std::vector<pid_t> pids;
+  for (testing::Cli& cli : clis)
+    pids.push_back(cli.Start({"search", "** ", "--threads", "2", "--all", "--print", "none",
+                              "--clear-at", "300", "--seconds", "20"}));
+  long long logged = 0, loggedPassed = 0;
+  for (std::size_t k = 0; k < clis.size(); ++k) {
+    const testing::CliRun r = clis[k].Wait(pids[k]);
+    ASSERT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+    const std::vector<std::string> err = testing::Lines(r.err);
+    const long long results = NumberAfter(err.back(), "results ");
+    const long long passed = NumberAfter(err.back(), "passed ");
+    const auto [lost, lostPassed] = Lost(r.err);
+    logged += results - lost;
+    loggedPassed += passed - lostPassed;
+  }
+  for (const auto& [chains, folds] :
+       {std::pair{"vkrs_a.log", "vkrf_a.log"}, std::pair{"vkrs_f.log", "vkrf_f.log"}}) {
+    const testing::LogResults s = testing::ResultsOf(testing::ReadFile(chains));
+    const testing::LogResults f = testing::ResultsOf(testing::ReadFile(folds));
+    EXPECT_EQ(s.fault, "") << chains;
+    EXPECT_EQ(f.fault, "") << folds;
+    EXPECT_EQ(s.results, f.results) << chains;
+    EXPECT_EQ(static_cast<long long>(s.results.size()),
+              std::string(chains) == "vkrs_a.log" ? logged : loggedPassed)
+        << chains;
   }
 }
 

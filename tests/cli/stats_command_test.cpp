@@ -185,6 +185,15 @@ TEST(StatsOptionTest, WritesWhereTheNameLeadsAndReplacesOnlyAFile) {
   EXPECT_TRUE(isJson(r.out)) << r.out;
   EXPECT_FALSE(fs::exists("-"));
 
+  // Standard output redirected into a file: the figures follow the result lines there.
+  r = cli.Run({"search", "** ", "--steps", "2", "--threads", "1", "--print", "all", "--stats",
+               "/dev/stdout"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::size_t figures = r.out.find("\n{");
+  ASSERT_NE(figures, std::string::npos) << r.out;
+  EXPECT_TRUE(isJson(r.out.substr(figures + 1))) << r.out;
+  EXPECT_NE(r.out.find("  //  EFL="), std::string::npos) << "the result lines stay: " << r.out;
+
   // Device nodes of the scratch folder with the numbers of the null and full devices.
   if (::mknod("null", S_IFCHR | 0666, makedev(1, 3)) != 0 ||
       ::mknod("full", S_IFCHR | 0666, makedev(1, 7)) != 0)

@@ -201,6 +201,26 @@ TEST(ReplaceFileTest, WritesAFifoDirectlyAndNeverReplacesIt) {
   EXPECT_NE(gone.find("Broken pipe"), std::string::npos) << gone;
 }
 
+// A descriptor named as a file is written where it stands: a file that it leads to is not
+// replaced, so what was written to it before stays.
+TEST(ReplaceFileTest, WritesADescriptorNamedAsAFileWhereItStands) {
+  ScratchDir dir;
+  const fs::path file = dir / "out";
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "lines\n", 6), 6);
+  for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    CheckReplaceable(prefix + std::to_string(fd));
+    ReplaceFile(prefix + std::to_string(fd), "{}\n");
+  }
+  ::close(fd);
+  EXPECT_EQ(ReadFile(file), "lines\n{}\n{}\n");
+  EXPECT_EQ(Entries(dir.Path()), 1u);
+
+  const std::string closed = ErrorOf([&] { CheckReplaceable("/dev/fd/" + std::to_string(fd)); });
+  EXPECT_NE(closed.find("Bad file descriptor"), std::string::npos) << closed;
+}
+
 TEST(ReplaceFileTest, WritesToASocketThatListens) {
   ScratchDir dir;
   const fs::path path = dir / "sock";
