@@ -99,75 +99,75 @@
     <name>velkor::TForm1</name>
     <message>
         <source>The task; type codes or paste a task (Ctrl+V) here, Backspace takes back the last card; select codes with the mouse to delete them</source>
-        <translation type="unfinished"></translation>
+        <translation>Задание; наберите здесь коды или вставьте задание (Ctrl+V), Backspace убирает последнюю карту; выделите коды мышью, чтобы удалить их</translation>
     </message>
     <message>
         <source>Open a task file (Ctrl+O); right-click for the recent tasks</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть файл задания (Ctrl+O); правая кнопка мыши — недавние задания</translation>
     </message>
     <message>
         <source>does not exist</source>
-        <translation type="unfinished"></translation>
+        <translation>не существует</translation>
     </message>
     <message numerus="yes">
         <source> and %n more</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform> и ещё %n</numerusform>
+            <numerusform> и ещё %n</numerusform>
+            <numerusform> и ещё %n</numerusform>
         </translation>
     </message>
     <message>
         <source>Copy task</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать задание</translation>
     </message>
     <message>
         <source>Paste task</source>
-        <translation type="unfinished"></translation>
+        <translation>Вставить задание</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>Отменить</translation>
     </message>
     <message>
         <source>Redo</source>
-        <translation type="unfinished"></translation>
+        <translation>Повторить</translation>
     </message>
     <message>
         <source>The clipboard holds no text to paste as a task.</source>
-        <translation type="unfinished"></translation>
+        <translation>В буфере обмена нет текста, который можно вставить как задание.</translation>
     </message>
     <message>
         <source>The pasted text holds no task in either notation: &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Во вставленном тексте нет задания ни в одной из нотаций: «%1»</translation>
     </message>
     <message>
         <source>the pasted text</source>
-        <translation type="unfinished"></translation>
+        <translation>вставленного текста</translation>
     </message>
     <message numerus="yes">
         <source>Only the first line was read; %n more line(s) were left out.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Прочитана только первая строка; ещё %n строка пропущена.</numerusform>
+            <numerusform>Прочитана только первая строка; ещё %n строки пропущены.</numerusform>
+            <numerusform>Прочитана только первая строка; ещё %n строк пропущено.</numerusform>
         </translation>
     </message>
     <message>
         <source>Left out of %1, as no card or wildcard of the %2 notation: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Не вошло в задание из %1, так как это не карты и не подстановки нотации %2: %3</translation>
     </message>
     <message>
         <source>%1… and then the second character of the code</source>
-        <translation type="unfinished"></translation>
+        <translation>%1… и затем второй символ кода</translation>
     </message>
     <message>
         <source>No recent tasks</source>
-        <translation type="unfinished"></translation>
+        <translation>Недавних заданий нет</translation>
     </message>
     <message>
         <source>Clear recent tasks</source>
-        <translation type="unfinished"></translation>
+        <translation>Очистить список недавних заданий</translation>
     </message>
 </context>
 </TS>
