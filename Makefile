@@ -75,6 +75,13 @@ install-check: package
 	@scripts/install-deps.sh package check
 	packaging/check-package.sh $(BUILD)
 
+# The job-array example of velkor-cli(1) submitted to a one-node Slurm cluster of its own, which
+# is started under a temporary folder and stopped again (scripts/slurm-check.sh).
+.PHONY: slurm-check
+slurm-check: build
+	@scripts/install-deps.sh slurm
+	scripts/slurm-check.sh $(BUILD)
+
 # clang-format -i on every C++ file the repository tracks (the build directories are not);
 # format-check fails on any file that make format would change.
 .PHONY: format format-check

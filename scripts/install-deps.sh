@@ -45,11 +45,16 @@ xvfb=(
 icons=(
   librsvg2-bin
 )
+# make slurm-check: a private one-node Slurm cluster (controller, node daemon, client commands)
+# and the munge daemon that signs its messages.
+slurm=(
+  slurm-wlm munge
+)
 
-(($#)) || { echo "usage: $0 build|window|fuzz|package|check|format|xvfb|icons..." >&2; exit 2; }
+(($#)) || { echo "usage: $0 build|window|fuzz|package|check|format|xvfb|icons|slurm..." >&2; exit 2; }
 packages=()
 for job in "$@"; do
-  [[ $job =~ ^(build|window|fuzz|package|check|format|xvfb|icons)$ ]] || { echo "$0: no job '$job'" >&2; exit 2; }
+  [[ $job =~ ^(build|window|fuzz|package|check|format|xvfb|icons|slurm)$ ]] || { echo "$0: no job '$job'" >&2; exit 2; }
   declare -n list=$job
   packages+=("${list[@]}")
   unset -n list
