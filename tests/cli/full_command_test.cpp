@@ -133,56 +133,53 @@ TEST_F(FullSearchTest, PartsOfAOneGapTaskTellTheirSizesExactly) {
 
 // The manual's way of adding the summaries of the parts (a sed and an awk line), run on three
 // real parts and on one summary past 2^31 chains, where an awk's %d would stop counting.
-TEST_F(FullSearchTest, TheManualsSumOfThePartsIsTheWhole) {
-  std::string manual = ReadFile(VELKOR_CLI_MANUAL);
-  const std::size_t at = manual.find("cat part*/summary");
-  ASSERT_NE(at, std::string::npos) << "the example is gone from the manual";
-  std::string pipeline = manual.substr(at, manual.find("\n.EE", at) - at);
-  const std::pair<std::string_view, std::string_view> escapes[] = {
-      {"\\(aq", "'"}, {"\\(<=", "\xE2\x89\xA4"}, {"\\e", "\\"}, {"\\-", "-"}};
-  for (const auto& [from, to] : escapes)
-    for (std::size_t k; (k = pipeline.find(from)) != std::string::npos;)
-      pipeline.replace(k, from.size(), to);
-
+// The manual's job-array script, run part by part as Slurm would (on a small task in place of
+// its own, which make slurm-check runs as it stands), and its merge command give the whole run.
+TEST_F(FullSearchTest, TheManualsJobArrayScriptAndMergeGiveTheWhole) {
+  const std::string manual = ReadFile(VELKOR_CLI_MANUAL);
+  auto block = [&](const std::string& mark) {
+    const std::size_t at = manual.find(".\\\" " + mark);
+    if (at == std::string::npos) return std::string();
+    const std::size_t from = manual.find(".EX\n", at) + 4;
+    std::string text = manual.substr(from, manual.find("\n.EE", from) - from + 1);
+    const std::pair<std::string_view, std::string_view> escapes[] = {
+        {"\\(aq", "'"}, {"\\(dq", "\""}, {"\\e", "\\"}, {"\\-", "-"}};
+    for (const auto& [escape, to] : escapes)
+      for (std::size_t k; (k = text.find(escape)) != std::string::npos;)
+        text.replace(k, escape.size(), to);
+    return text;
+  };
+  std::string script = block("slurm-check submits this script");
+  const std::string merge = block("slurm-check runs this command");
+  ASSERT_NE(script.find("#SBATCH --array=1-8"), std::string::npos) << script;
+  ASSERT_NE(merge.find("velkor-cli merge"), std::string::npos) << merge;
+  const std::size_t taskAt = script.find("\nTASK='");
+  ASSERT_NE(taskAt, std::string::npos) << script;
   const std::string task = SeededTaskWith(kAnyTail);
-  const CliRun whole =
-      cli.Run({"search", task, "--gm", "Full", "--threads", "1", "--no-clear", "--print", "none"});
-  ASSERT_EQ(whole.status, 0) << whole.err;
-  for (int part = 1; part <= 3; ++part) {
-    const CliRun r = cli.Run({"search", task, "--gm", "Full", "--part", std::to_string(part) + "/3",
-                              "--threads", "2", "--no-clear", "--print", "none"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    std::filesystem::create_directory(dir.Path() / ("part" + std::to_string(part)));
-    WriteFile(dir.Path() / ("part" + std::to_string(part)) / "summary", r.err);
-  }
-  auto field = [&](const std::string& name) {
-    const std::size_t k = whole.err.find(name + " ");
-    return std::stoll(whole.err.substr(k + name.size() + 1));
-  };
-  const long long chains = field("chains"), results = field("results"), passed = field("passed");
-  auto sum = [&]() {
-    std::string out;
-    FILE* p = ::popen(("cd '" + dir.Path().string() + "' && " + pipeline).c_str(), "r");
-    char buf[256];
-    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
-    if (p) ::pclose(p);
-    return out;
-  };
-  char want[200];
-  std::snprintf(want, sizeof want, "chains %lld of %lld, results %lld, passed %lld, rate %.4f %%\n",
-                chains, chains, results, passed,
-                100.0 * static_cast<double>(results) / static_cast<double>(chains));
-  EXPECT_EQ(sum(), want);
+  script.replace(taskAt + 1, script.find('\n', taskAt + 1) - taskAt - 1, "TASK='" + task + "'");
+  WriteFile(dir.Path() / "parts.sh", script);
+  WriteFile(dir.Path() / "merge.sh", merge);
 
-  std::filesystem::create_directory(dir.Path() / "part4");
-  WriteFile(dir.Path() / "part4" / "summary",
-            "chains 5000000000 of \xE2\x89\xA4 6000000000, results 7, passed 1, clearings 0, "
-            "results per deal 0.0000 % partial, 1 deals/s, 1.0 s\n");
-  std::snprintf(
-      want, sizeof want, "chains %lld of %lld, results %lld, passed %lld, rate %.4f %%\n",
-      chains + 5000000000LL, chains + 6000000000LL, results + 7, passed + 1,
-      100.0 * static_cast<double>(results + 7) / static_cast<double>(chains + 5000000000LL));
-  EXPECT_EQ(sum(), want);
+  Spawn how;
+  for (int part = 1; part <= 8; ++part) {
+    const CliRun r =
+        cli.Wait(cli.StartShell("PATH=\"$(dirname \"$0\"):$PATH\" SLURM_ARRAY_TASK_ID=" +
+                                    std::to_string(part) + " exec sh parts.sh",
+                                how));
+    ASSERT_EQ(r.status, 0) << part << ": " << r.err;
+  }
+  const CliRun merged =
+      cli.Wait(cli.StartShell("PATH=\"$(dirname \"$0\"):$PATH\" exec sh merge.sh", how));
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  const CliRun whole =
+      cli.Run({"search", task, "--lf", "12", "--gm", "Full", "--threads", "1", "--print", "none"});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  auto counts = [](const std::string& summary) {
+    return summary.substr(0, summary.find(", clearings"));
+  };
+  EXPECT_EQ(counts(merged.out), counts(whole.err));
+  EXPECT_NE(merged.out.find("chains 40320 of 40320,"), std::string::npos) << merged.out;
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "whole.json"));
 }
 
 // On a terminal (a pseudo-terminal by script(1)) a full run's progress line tells the time left
