@@ -22,8 +22,9 @@ struct TrialRun {
   // The rate of a front end that spends `perStep` seconds more on every step (a window waits
   // for its timer between two steps of Run mode): a step ends at each result, so a task rich in
   // results is slower there than its chains alone tell.
-  double RateWithStepCost(double perStep) const {
-    const double spent = seconds + static_cast<double>(steps) * perStep;
+  double RateWithStepCost(double perStep, double perResult = 0) const {
+    const double spent =
+        seconds + static_cast<double>(steps) * perStep + static_cast<double>(results) * perResult;
     return spent > 0 ? static_cast<double>(chains) / spent : 0;
   }
 };

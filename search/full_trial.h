@@ -17,4 +17,8 @@ namespace velkor {
 TrialRun TryFullSteps(const std::string& task, Notation notation, const FitPattern& pattern,
                       const std::vector<Subtree>& trees, std::chrono::milliseconds budget);
 
+// Seconds that a step of a window spends opening and closing its four logs, measured on scratch
+// logs in a new folder inside `folder` (removed again); 0 when no folder can be made there.
+double LogSecondsPerStep(const std::string& folder = ".");
+
 }  // namespace velkor

@@ -43,11 +43,15 @@ std::optional<std::uint64_t> SeedFor(const SessionPlan& plan, int k) {
 }  // namespace
 
 struct SearchSession::Pace {
-  // `perStep`: what the window spent on a step beyond its chains, in its last full search.
-  Pace(const std::string& task, Notation notation, const FullRun& run, double perStep)
+  // `perStep`: what the window spent on a step beyond its chains, in its last full search, or
+  // else what it is known to spend (`costs`) and what its logs take.
+  Pace(const std::string& task, Notation notation, const FullRun& run, double perStep,
+       const FrontEndCosts& costs)
       : trial(TryFullSteps(task, notation, run.Pattern(), run.PlannedTrees(), kWindowTrial)),
-        pace(trial.RateWithStepCost(perStep)),
-        learned(perStep > 0) {}
+        pace(perStep > 0
+                 ? trial.RateWithStepCost(perStep)
+                 : trial.RateWithStepCost(costs.perStep + LogSecondsPerStep(), costs.perResult)),
+        learned(perStep > 0 || costs.perStep > 0) {}
   TrialRun trial;
   FullPace pace;
   bool learned;                                  // the cost per step is known from before
@@ -143,7 +147,7 @@ bool SearchSession::PlanFull() {
     const NotationTables& tables = Tables();
     CheckTask(AnalyseTask(task), tables, false);  // no layouts are listed
     full_ = std::make_unique<FullRun>(task, tables, std::nullopt, 1);
-    pace_ = std::make_unique<Pace>(task, tables.NotationId(), *full_, stepCost_);
+    pace_ = std::make_unique<Pace>(task, tables.NotationId(), *full_, stepCost_, costs_);
   }
   return true;
 }

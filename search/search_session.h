@@ -79,6 +79,13 @@ struct RunEnd {
   std::exception_ptr error;
 };
 
+// What a front end spends, in seconds, on every step and every result beyond the search itself
+// (its timer, its lists), measured by the front end; for the time of a full search before its own
+// steps have shown it.
+struct FrontEndCosts {
+  double perStep = 0, perResult = 0;
+};
+
 // The state of the window's full search, for its title and its last message.
 struct FullProgress {
   ChainCount chains;
@@ -124,6 +131,8 @@ class SearchSession {
   bool PlanFull();
   // The window's full search, once planned.
   std::optional<FullProgress> Full() const;
+  // What the front end spends on steps and results, for the time of the next full search.
+  void SetFrontEndCosts(const FrontEndCosts& costs) { costs_ = costs; }
   // "Clear Results", at once.
   void ClearResults();
   // The front end closes: the "variants" file goes, if this session wrote it and the name still
@@ -165,6 +174,7 @@ class SearchSession {
   std::unique_ptr<FullRun> full_;
   std::unique_ptr<Pace> pace_;
   double stepCost_ = 0;  // seconds a full step of Run mode took beyond its chains, learned
+  FrontEndCosts costs_;
   std::unique_ptr<Control> control_;
 };
 

@@ -1,19 +1,66 @@
 // "GM: Full" in the window: the enumeration of the task, dealt step by step. Its size and the
 // time it takes show in the title before the first chain, its share done and the time left while
 // it is under way, and a message tells the figures once every chain was dealt.
+#include <QComboBox>
+#include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "engine/hopeless_task.h"
 #include "engine/version.h"
 #include "search/full_size.h"
+#include "search/settings.h"
+#include "ui/codec.h"
+#include "ui/controls.h"
 #include "ui/main_window.h"
 
 namespace velkor {
 namespace {
 
+constexpr qint64 kTitleMs = 200;
+
 QString FromUtf8(const std::string& text) {
   return QString::fromStdString(text);
+}
+
+// What the window spends beyond the search: on a step of Run mode, the timer's tick that starts
+// it; on a result, its lines going into the lists (painted later, a share of the time at most).
+// Measured on a timer and lists of its own, with the user's input held back meanwhile.
+FrontEndCosts MeasureWindowCosts() {
+  using Clock = std::chrono::steady_clock;
+  FrontEndCosts costs;
+  // Batches of ticks, and the middle batch's time: a machine busy with other work delays some.
+  constexpr int kBatches = 9, kTicks = 25;
+  std::vector<double> batches;
+  QEventLoop loop;
+  QTimer ticks;
+  ticks.setInterval(0);
+  int ticked = 0;
+  auto start = Clock::now();
+  QObject::connect(&ticks, &QTimer::timeout, &loop, [&] {
+    if (++ticked % kTicks != 0) return;
+    const auto now = Clock::now();
+    batches.push_back(std::chrono::duration<double>(now - start).count() / kTicks);
+    start = now;
+    if (batches.size() == kBatches) loop.quit();
+  });
+  ticks.start();
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  std::nth_element(batches.begin(), batches.begin() + kBatches / 2, batches.end());
+  costs.perStep = batches[kBatches / 2];
+
+  constexpr int kLines = 300;
+  QWidget hidden;
+  hidden.setUpdatesEnabled(false);  // as the results panel in Run mode
+  ResultListBox chains(&hidden), folds(&hidden);
+  const std::string line(110, '\xE1');  // about a result line's length, in Windows-1251 letters
+  start = Clock::now();
+  for (int i = 0; i < kLines; ++i)
+    for (ResultListBox* list : {&chains, &folds}) list->InsertLine(0, FromCp1251(line));
+  costs.perResult = std::chrono::duration<double>(Clock::now() - start).count() / kLines;
+  return costs;
 }
 
 }  // namespace
@@ -28,7 +75,12 @@ void TForm1::RestartFull() {
       return;
     }
     try {
-      if (!session_.Full() && session_.PlanFull()) setWindowTitle(FullTitle(*session_.Full()));
+      if (session_.Full()) return;
+      if (!windowCostsKnown_ && ComboBox7->currentText().toStdString() == kFullGm) {
+        session_.SetFrontEndCosts(MeasureWindowCosts());
+        windowCostsKnown_ = true;
+      }
+      if (session_.PlanFull()) setWindowTitle(FullTitle(*session_.Full()));
     } catch (const std::exception&) {
       // A task no chain fits: the step tells why.
     }
@@ -42,8 +94,8 @@ QString TForm1::PlainTitle() const {
 QString TForm1::FullTitle(const FullProgress& full) const {
   const double dealt = static_cast<double>(full.dealt);
   const double all = full.chains.approx;
-  // Until the window has shown its own pace, the trial's rate leaves out what a step costs it
-  // beyond its chains: the time can only be longer.
+  // Without the window's own costs per step and result (measured, or learned in a full search
+  // before) the trial's rate leaves them out: the time can only be longer.
   const std::string time =
       full.paceKnown ? AboutTime(full.secondsLeft) : AtLeastTime(full.secondsLeft);
   if (full.dealt == 0)
@@ -58,10 +110,18 @@ QString TForm1::SearchOneStep() {
   const std::optional<FullProgress> full = session_.Full();
   if (!full) return {};
   if (!full->done) {
-    setWindowTitle(FullTitle(*full));
+    // In Run mode often enough to watch: a title for every step would cost more than a step of
+    // few chains.
+    if (!Running_ || !titleShown_.isValid() || titleShown_.elapsed() >= kTitleMs) {
+      setWindowTitle(FullTitle(*full));
+      titleShown_.start();
+    }
     return {};
   }
-  setWindowTitle(PlainTitle());
+  titleShown_.invalidate();
+  // The title says it too, for a window that is not in front, until the task or "GM:" changes.
+  setWindowTitle(PlainTitle() +
+                 QStringLiteral(" \u2014 Full: done, %1 chains dealt").arg(full->dealt));
   const double rate = full->dealt > 0 ? 100.0 * static_cast<double>(full->results) /
                                             static_cast<double>(full->dealt)
                                       : 0;

@@ -1,5 +1,6 @@
 #pragma once
 // The main window: the card palette, the task group, the settings, run control and the results.
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -255,6 +256,8 @@ class TForm1 : public QWidget {
   bool statisticsPlaced_ = false;
   QPointer<QWidget> lockedFocus_;  // the focus before the last lock
   bool unlocking_ = false;
+  QElapsedTimer titleShown_;          // the title of a full search, last set
+  bool windowCostsKnown_ = false;     // measured for the time of a full search
   QTimer* resultsRefresh_ = nullptr;  // repaints the results panel in Run mode
   bool holdEdit1_ = false;            // a replay shows its task once, at its end
   TaskHistory history_;

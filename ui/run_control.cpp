@@ -119,6 +119,8 @@ void TForm1::StopRunning() {
   Button5->setText(QStringLiteral("Run"));
   unsetCursor();
   UnlockControls();
+  // Run mode sets a full search's title only now and then: the share at the stop.
+  if (const auto full = session_.Full(); full && !full->done) setWindowTitle(FullTitle(*full));
 }
 
 void TForm1::RefreshResults() {
@@ -139,8 +141,10 @@ void TForm1::Timer1Timer() {
   if (!Running_ || session_.StepBusy()) return;
   try {
     if (const QString ended = SearchOneStep(); !ended.isNull()) {
-      // Every chain was dealt: Run mode has nothing left to do.
+      // Every chain was dealt: Run mode has nothing left to do. A window behind others asks
+      // for the user's attention.
       StopRunning();
+      QApplication::alert(this);
       dialogs_.ShowMessage(this, ended);
     }
   } catch (const BuildCancelled&) {

@@ -171,6 +171,23 @@ TEST(TrialRunTest, AWaitPerStepSlowsTheRateByItsSteps) {
   }
 }
 
+TEST(TrialRunTest, ACostPerResultSlowsTheRateByItsResults) {
+  const TrialRun run{1000000, 100000, 100010, 0.5};
+  EXPECT_DOUBLE_EQ(run.RateWithStepCost(0, 0.00001), 1e6 / 1.5);
+  EXPECT_DOUBLE_EQ(run.RateWithStepCost(0.001, 0.00001), 1e6 / (0.5 + 100.01 + 1));
+}
+
+// What a window's logs cost a step, measured on scratch logs in a folder of their own, which goes
+// again; nothing where no folder can be made.
+TEST(LogSecondsPerStepTest, MeasuredOnScratchLogsThatGo) {
+  testing::ScratchDir dir;
+  const double seconds = LogSecondsPerStep(dir.Path().string());
+  EXPECT_GT(seconds, 0);
+  EXPECT_LT(seconds, 1);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+  EXPECT_EQ(LogSecondsPerStep((dir / "missing").string()), 0);
+}
+
 TEST(FullSizeWordsTest, NumbersTimesAndCounts) {
   constexpr double kDay = 86400, kYear = 365.25 * kDay;
   const struct {

@@ -124,7 +124,9 @@ void FullModeTest::stepsDealToTheEndAndShowTheShare() {
   QCOMPARE(w.dialogs.errors.size(), 1);
   QVERIFY2(w.dialogs.errors[0].startsWith(EndMessage(*w.form)), qPrintable(w.dialogs.errors[0]));
   QVERIFY(w.dialogs.errors[0].contains(QStringLiteral("distinct chains")));
-  QCOMPARE(w->windowTitle(), plain);
+  // The title tells it too, for a window behind others.
+  QCOMPARE(w->windowTitle(),
+           plain + QStringLiteral(" \u2014 Full: done, %1 chains dealt").arg(ShownCn(w)));
   // The statistics window shows the rate as exact, over every chain once.
   QTest::keyClick(w.form.get(), Qt::Key_F2);
   const StatSnapshot& s = form4->Shown().snapshot;
@@ -205,8 +207,8 @@ void FullModeTest::sizeShowsBeforeTheFirstChain() {
   const std::int64_t chains = EnumeratedChains(w, Notation::Ru);
   const std::int64_t shown = size.captured(2).toLongLong();
   QCOMPARE(size.hasCaptured(1), bound);
-  // A new window knows only the trial's rate, which leaves out its own cost per step.
-  QCOMPARE(size.captured(3), QStringLiteral("at least"));
+  // A new window measures its own costs per step and per result for the figure.
+  QCOMPARE(size.captured(3), QStringLiteral("about"));
   if (bound) {
     QVERIFY2(shown >= chains, qPrintable(w->windowTitle()));
   } else {
