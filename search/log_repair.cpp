@@ -80,6 +80,28 @@ int ReadTail(int fd, std::size_t window, Tail& tail) {
   return 0;
 }
 
+// The key of the last line of a log that ends with LF, read from as few bytes as hold it; empty
+// for a line that is no result line (or longer than any of ours).
+int LastKey(int fd, off_t size, std::string& key) {
+  key.clear();
+  for (const std::size_t window : {std::size_t{512}, 2 * kMaxLogLine}) {
+    const off_t from = std::max<off_t>(0, size - static_cast<off_t>(window));
+    std::string bytes;
+    if (const int err = ReadAt(fd, from, static_cast<std::size_t>(size - from), bytes)) return err;
+    if (bytes.empty() || bytes.back() != '\n') return 0;
+    const std::size_t before =
+        bytes.size() < 2 ? std::string::npos : bytes.rfind('\n', bytes.size() - 2);
+    if (before == std::string::npos && from > 0) continue;
+    std::string_view line(bytes);
+    line.remove_prefix(before == std::string::npos ? 0 : before + 1);
+    line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    key = ResultKey(line);
+    return 0;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int MendTornTail(int fd) {
@@ -154,34 +176,37 @@ bool ChangedBefore(int a, int b) {
 }
 
 int AlignPair(int chains, int folds) {
-  // Most openings find the two in step: their last lines are enough to tell.
-  Tail s, f;
-  if (const int err = ReadTail(chains, 2 * kMaxLogLine, s)) return err;
-  if (const int err = ReadTail(folds, 2 * kMaxLogLine, f)) return err;
-  if (s.size < 0 || f.size < 0) return 0;  // a device: nothing to compare or cut
-  if (!s.lines.empty() && !f.lines.empty() && s.lines.back().second == f.lines.back().second)
-    return 0;
-  if (s.lines.empty() != f.lines.empty()) {
+  off_t chainsSize = 0, foldsSize = 0;
+  if (const int err = SizeOf(chains, chainsSize)) return err;
+  if (const int err = SizeOf(folds, foldsSize)) return err;
+  if (chainsSize < 0 || foldsSize < 0) return 0;  // a device: nothing to compare or cut
+  if (chainsSize == 0 && foldsSize == 0) return 0;
+  if (chainsSize == 0 || foldsSize == 0) {
     // A kill in the first batch: one log holds lines, the other none.
-    const bool chainsAhead = f.lines.empty();
-    Tail& ahead = chainsAhead ? s : f;
-    const Tail& behind = chainsAhead ? f : s;
+    const bool chainsAhead = foldsSize == 0;
     const int aheadFd = chainsAhead ? chains : folds;
-    if (behind.size != 0 || !ahead.whole || ahead.size > static_cast<off_t>(kMaxFirstBatch) ||
+    if ((chainsAhead ? chainsSize : foldsSize) > static_cast<off_t>(kMaxFirstBatch) ||
         !ChangedBefore(chainsAhead ? folds : chains, aheadFd))
       return 0;
+    Tail ahead;
+    if (const int err = ReadTail(aheadFd, kMaxFirstBatch, ahead)) return err;
     for (const auto& line : ahead.lines)
       if (line.second.empty()) return 0;
     return CutAt(aheadFd, 0);
   }
-  if (s.lines.empty()) return 0;
+  // Most openings find the two in step: their last lines are enough to tell.
+  std::string chainsKey, foldsKey;
+  if (const int err = LastKey(chains, chainsSize, chainsKey)) return err;
+  if (const int err = LastKey(folds, foldsSize, foldsKey)) return err;
+  if (chainsKey.empty() || foldsKey.empty() || chainsKey == foldsKey) return 0;
+  Tail s, f;
   if (const int err = ReadTail(chains, kAlignWindow, s)) return err;
   if (const int err = ReadTail(folds, kAlignWindow, f)) return err;
-  if (s.lines.back().second.empty() || f.lines.back().second.empty()) return 0;
+  if (s.lines.empty() || f.lines.empty()) return 0;
   // The one that holds the other's last result further back is ahead by the lines after it.
   for (int pass = 0; pass < 2; ++pass) {
     const Tail& ahead = pass == 0 ? s : f;
-    const std::string& last = (pass == 0 ? f : s).lines.back().second;
+    const std::string& last = pass == 0 ? foldsKey : chainsKey;
     for (std::size_t i = ahead.lines.size() - 1; i-- > 0;) {
       if (ahead.lines[i + 1].second.empty()) break;  // a line not of ours: left alone
       if (ahead.lines[i].second == last)

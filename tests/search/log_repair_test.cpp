@@ -86,10 +86,14 @@ struct Mending {
   bool foldsChangedLast = false;  // as when the user emptied it; else as a run leaves them
 };
 
+const std::string kNotes = "my own notes\r\nabout this run\r\n";
+const std::string kBigFirst = Chains(0, 1000);  // more than a first batch
+
 class MendingTest : public ::testing::TestWithParam<Mending> {};
 
 TEST_P(MendingTest, BringsThePairToOneLastResult) {
   const Mending& c = GetParam();
+  ASSERT_GT(kBigFirst.size(), kMaxFirstBatch);
   testing::ScratchWorkDir dir;
   testing::WriteFile("vkrs_a.log", c.chainsBefore);
   if (c.foldsBefore) {
@@ -115,9 +119,6 @@ TEST_P(MendingTest, BringsThePairToOneLastResult) {
   EXPECT_EQ(testing::ReadFile("vkrf_a.log"), c.foldsAfter + fold);
 }
 
-const std::string kNotes = "my own notes\r\nabout this run\r\n";
-const std::string kBigFirst = Chains(0, 600);  // more than a first batch
-
 INSTANTIATE_TEST_SUITE_P(
     Kills, MendingTest,
     ::testing::Values(Mending{"InStep", Chains(0, 5), Folds(0, 5), Chains(0, 5), Folds(0, 5)},
@@ -128,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Mending{"NumbersRestartInTheLostBatch", Chains(0, 10, 4), Folds(0, 6, 4),
                               Chains(0, 6, 4), Folds(0, 6, 4)},
                       Mending{"FirstBatchKilled", Chains(0, 8), "", "", ""},
+                      Mending{"LargeFirstBatchKilled", Chains(0, 500), "", "", ""},
                       Mending{"FoldLogDeleted", Chains(0, 8), std::nullopt, Chains(0, 8), ""},
                       Mending{"FoldLogEmptiedByTheUser", Chains(0, 8), "", Chains(0, 8), "", true},
                       Mending{"FoldLogEmptiedBesideALargeLog", kBigFirst, "", kBigFirst, ""},
