@@ -191,6 +191,8 @@ print("\n".join(" ".join("".join(e.itertext()).split()) for e in E.parse(sys.arg
   [[ $(xq id) == "$desktop_id" ]] && pass "component id $desktop_id" || fail "component id is '$(xq id)'"
   [[ $(xq "launchable[@type='desktop-id']") == "$desktop_id.desktop" ]] \
     && pass "metainfo launches $desktop_id.desktop" || fail "metainfo launchable is '$(xq launchable)'"
+  [[ $(xq provides/mediatype) == "$mime_type" ]] && pass "metainfo provides the task files' type $mime_type" \
+    || fail "metainfo provides mediatype '$(xq provides/mediatype)', not $mime_type"
   [[ $(xq project_license) == MIT ]] && pass "project_license MIT" || fail "project_license is '$(xq project_license)'"
   [[ -n $(xq developer_name) ]] && pass "developer: $(xq developer_name)" || fail "metainfo names no developer"
   notes=$(xq "releases/release[@version='$version']/description")
