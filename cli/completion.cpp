@@ -125,6 +125,9 @@ std::string Bash(const CLI::App& app, const std::vector<CommandEntry>& table) {
          "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} sub= word "
          "options\n"
          "  local k\n"
+         "  # \"--csi=1\": bash splits at the \"=\"; the option is the word before it.\n"
+         "  if [[ $cur == = ]]; then cur=; fi\n"
+         "  if [[ $prev == = && COMP_CWORD -ge 2 ]]; then prev=${COMP_WORDS[COMP_CWORD-2]}; fi\n"
          "  for ((k = 1; k < COMP_CWORD; ++k)); do\n"
          "    word=${COMP_WORDS[k]}\n"
          "    case $word in " +

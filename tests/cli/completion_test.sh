@@ -42,6 +42,8 @@ check "options after the task" "--seed --seconds" search "** " --se
 check "a value with a blank, quoted for the shell" $'1Y\\ 2n\n' search --csi 1
 check "values with blanks" $'a\\ card\nat\\ position' search --pt-kind a
 check "the items of RV" "One Many" search --rv ""
+check "a value after =, as bash splits it" "Many" search --rv = M
+check "every value right after =" "One Many" search --rv =
 check "items in their own case" "Full" search --gm F
 check "the formats" "jsonl" search --format j
 check "a number is not guessed" "" search --steps ""
