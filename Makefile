@@ -31,7 +31,7 @@ no_display = $(and $(wildcard ui/main.cpp),$(if $(filter -DVELKOR_BUILD_UI=OFF,$
 RUN_TARGETS = $(if $(and $(wildcard ui/main.cpp),$(if $(filter -DVELKOR_BUILD_UI=OFF,$(CMAKE_FLAGS)),,1)),velkor) velkor-cli
 
 run:
-	$(if $(no_display),$(error no display to open the window on (DISPLAY is empty); try: xvfb-run make run))
+	$(if $(no_display),$(error no display to open the window on (DISPLAY is empty); try: xvfb-run -a make run))
 	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	@if [ -x $(BUILD)/ui/velkor ]; then $(BUILD)/ui/velkor; else $(BUILD)/cli/velkor-cli --help; fi

@@ -356,6 +356,12 @@ while IFS= read -r line; do
   fi
 done <<<"$readme_lines"
 ((ran >= 2)) || fail "README: only $ran of its install commands could run here (root or sudo needed)"
+# And the one that readies a machine without a display for xvfb-run -a make run.
+if out=$(cd "$src" && scripts/install-deps.sh xvfb 2>&1) && command -v xvfb-run >/dev/null; then
+  pass "README: scripts/install-deps.sh xvfb"
+else
+  fail "README: scripts/install-deps.sh xvfb: $out"
+fi
 
 # Every file of the repository that the README names is there (build outputs, installed paths
 # and placeholders aside).

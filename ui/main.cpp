@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
   };
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("QT_QPA_PLATFORM")) {
     std::fputs(
-        "velkor: no display to open the window on (DISPLAY is empty); try: xvfb-run velkor\n",
+        "velkor: no display to open the window on (DISPLAY is empty); try: xvfb-run -a velkor\n",
         stderr);
     return 1;
   }
