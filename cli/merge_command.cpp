@@ -19,6 +19,7 @@
 #include "engine/errors.h"
 #include "engine/replace_file.h"
 #include "engine/version.h"
+#include "search/search_session.h"
 #include "search/statistics.h"
 
 namespace velkor::cli {

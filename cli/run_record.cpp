@@ -46,9 +46,4 @@ std::string RunRecordMembers(const RunRecord& r) {
   return out;
 }
 
-std::uint64_t SearcherSeed(std::uint64_t seed, int k) {
-  constexpr std::uint64_t kStride = 4 * 0x9E3779B97F4A7C15ull;
-  return seed + static_cast<std::uint64_t>(k) * kStride;
-}
-
 }  // namespace velkor::cli

@@ -36,7 +36,4 @@ struct RunRecord {
 // The record as members of a JSON object, each line indented by two and ending ",\n".
 std::string RunRecordMembers(const RunRecord& r);
 
-// The seeds of the searchers of a run of `threads` from `seed`.
-std::uint64_t SearcherSeed(std::uint64_t seed, int k);
-
 }  // namespace velkor::cli

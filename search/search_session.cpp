@@ -33,11 +33,9 @@ constexpr std::chrono::milliseconds kWindowTrial{100};
 // started again in between.
 constexpr double kLongestPause = 0.2;
 
-// Distinct seeds: searcher k's generator state continues the expansion of searcher k-1's seed.
 std::optional<std::uint64_t> SeedFor(const SessionPlan& plan, int k) {
-  constexpr std::uint64_t kStride = 4 * 0x9E3779B97F4A7C15ull;
   if (!plan.seed) return std::nullopt;  // each searcher's own from the clock
-  return *plan.seed + static_cast<std::uint64_t>(k) * kStride;
+  return SearcherSeed(*plan.seed, k);
 }
 
 }  // namespace
@@ -386,6 +384,12 @@ std::int64_t CountVariants(const std::string& task, Notation notation) {
   SilentProgress progress;
   calculator.BuildLayouts(task, progress);
   return calculator.VariantCount();
+}
+
+// Distinct seeds: searcher k's generator state continues the expansion of searcher k-1's seed.
+std::uint64_t SearcherSeed(std::uint64_t seed, int k) {
+  constexpr std::uint64_t kStride = 4 * 0x9E3779B97F4A7C15ull;
+  return seed + static_cast<std::uint64_t>(k) * kStride;
 }
 
 }  // namespace velkor

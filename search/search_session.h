@@ -193,6 +193,9 @@ struct FullSize {
 };
 FullSize SizeOfFull(const std::string& task, Notation notation);
 
+// The seed of searcher k of a run seeded with `seed`.
+std::uint64_t SearcherSeed(std::uint64_t seed, int k);
+
 // The task's layouts, built and written to "variants" as a window's first step builds them.
 std::int64_t CountVariants(const std::string& task, Notation notation);
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "search/search_session.h"
 #include "search/wilson_interval.h"
 #include "tests/cli/cli_support.h"
 
@@ -144,6 +145,15 @@ TEST_F(MergeTest, PartsThatDoNotMakeOneWholeAreRefused) {
                        "none", "--stats", file})
                   .status,
               0);
+  // The second searcher of a run seeded 5 draws from the seed of this run's first.
+  ASSERT_EQ(cli.Run({"search", "** ", "--steps", "50", "--seed", "5", "--threads", "2", "--print",
+                     "none", "--stats", "r5-two.json"})
+                .status,
+            0);
+  ASSERT_EQ(cli.Run({"search", "** ", "--steps", "50", "--seed", std::to_string(SearcherSeed(5, 1)),
+                     "--threads", "1", "--print", "none", "--stats", "r-next.json"})
+                .status,
+            0);
   std::ofstream("not-stats.json") << "{\"deals\": 3}\n";
 
   struct Case {
@@ -168,6 +178,9 @@ TEST_F(MergeTest, PartsThatDoNotMakeOneWholeAreRefused) {
        {"p1.json", "p2.json", "p3-stopped.json", "p4.json"},
        {"\"p3-stopped.json\" is unfinished (stopped by results)"}},
       {"SameSeed", {"r5.json", "r5b.json"}, {"\"r5.json\" and \"r5b.json\" share the seed 5"}},
+      {"ASearcherOfAnotherRun",
+       {"r-next.json", "r5-two.json"},
+       {"\"r-next.json\" and \"r5-two.json\" share the seed"}},
       {"RandomAndFull", {"p1.json", "r5.json"}, {"\"p1.json\" and \"r5.json\"", "the mode"}},
       {"NotStatistics", {"p1.json", "not-stats.json"}, {"\"not-stats.json\" is not the --stats"}},
   };
