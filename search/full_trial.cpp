@@ -2,7 +2,7 @@
 
 #include <stdlib.h>
 
-#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <vector>
 
@@ -10,12 +10,20 @@
 #include "search/full_search.h"
 #include "search/logs.h"
 #include "search/plain_front_end.h"
+#include "search/result_lines.h"
 #include "search/search_step.h"
 
 namespace velkor {
 
+namespace {
+
+const std::vector<Log> kAllLogs{Log::RsAll, Log::RfAll, Log::RsFiltered, Log::RfFiltered};
+
+}  // namespace
+
 TrialRun TryFullSteps(const std::string& task, Notation notation, const FitPattern& pattern,
-                      const std::vector<Subtree>& trees, std::chrono::milliseconds budget) {
+                      const std::vector<Subtree>& trees, std::chrono::milliseconds budget,
+                      const std::string* logFolder) {
   using Clock = std::chrono::steady_clock;
   PlainFrontEnd frontEnd(false);  // counts the lines, keeps none
   frontEnd.texts[Setting::Edit1] = task;
@@ -30,8 +38,11 @@ TrialRun TryFullSteps(const std::string& task, Notation notation, const FitPatte
   FullTotals totals;
   const auto start = Clock::now();
   TrialRun run;
+  Logs logs;
   do {
+    if (logFolder) logs.Open(kAllLogs, *logFolder);
     search.FullStep(feed, totals);
+    if (logFolder) logs.CloseAll();
     ++run.steps;
   } while (!feed.Done() && Clock::now() - start < budget);
   run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -40,33 +51,48 @@ TrialRun TryFullSteps(const std::string& task, Notation notation, const FitPatte
   return run;
 }
 
-double LogSecondsPerStep(const std::string& folder) {
-  using Clock = std::chrono::steady_clock;
-  constexpr int kTimes = 16;
+std::vector<Subtree> SpreadTrialTrees(const FitPattern& pattern) {
+  constexpr std::size_t kTrees = 4096;
+  std::vector<Subtree> trees = SplitSubtrees(pattern, kTrees);
+  // Bit-reversed order: the first, the middle, the quarters, the eighths, and so on.
+  unsigned bits = 0;
+  while ((std::size_t{1} << bits) < trees.size()) ++bits;
+  std::vector<Subtree> spread;
+  spread.reserve(trees.size());
+  for (std::size_t k = 0; k < (std::size_t{1} << bits); ++k) {
+    std::size_t r = 0;
+    for (unsigned b = 0; b < bits; ++b) r |= ((k >> b) & 1) << (bits - 1 - b);
+    if (r < trees.size()) spread.push_back(std::move(trees[r]));
+  }
+  return spread;
+}
+
+TrialRun TryWindowSteps(const std::string& task, Notation notation, const FitPattern& pattern,
+                        const std::vector<Subtree>& trees, std::chrono::milliseconds budget,
+                        const std::string& folder) {
   std::string scratch = folder + "/.velkor-trial-XXXXXX";
-  if (::mkdtemp(scratch.data()) == nullptr) return 0;
-  double seconds = 0;
+  if (::mkdtemp(scratch.data()) == nullptr)
+    return TryFullSteps(task, notation, pattern, trees, budget);
+  TrialRun run;
   try {
+    // Made and holding a result, as a window's logs are after its first: each opening reads
+    // their last lines to tell that the two of a pair are in step.
     Logs logs;
-    const std::vector<Log> all{Log::RsAll, Log::RfAll, Log::RsFiltered, Log::RfFiltered};
-    logs.Open(all, scratch);  // made once, as a window's logs are there after its first step
+    logs.Open(kAllLogs, scratch);
+    std::array<Card, kDeckSize> cards{};
+    for (int p = 0; p < kDeckSize; ++p) cards[static_cast<std::size_t>(p)] = static_cast<Card>(p);
+    const FoldedChain lines = FoldCards(1, cards, TablesFor(notation));
+    for (const Log log : kAllLogs)
+      logs.Write(log,
+                 log == Log::RsAll || log == Log::RsFiltered ? lines.chainLine : lines.foldLine);
     logs.CloseAll();
-    // The middle of the times: a machine busy with other work delays some of them a lot.
-    std::vector<double> times;
-    for (int i = 0; i < kTimes; ++i) {
-      const auto start = Clock::now();
-      logs.Open(all, scratch);
-      logs.CloseAll();
-      times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + kTimes / 2, times.end());
-    seconds = times[kTimes / 2];
+    run = TryFullSteps(task, notation, pattern, trees, budget, &scratch);
   } catch (const std::exception&) {
-    seconds = 0;
+    run = TryFullSteps(task, notation, pattern, trees, budget);
   }
   std::error_code ec;
   std::filesystem::remove_all(scratch, ec);
-  return seconds;
+  return run;
 }
 
 }  // namespace velkor

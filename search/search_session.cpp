@@ -42,13 +42,14 @@ std::optional<std::uint64_t> SeedFor(const SessionPlan& plan, int k) {
 
 struct SearchSession::Pace {
   // `perStep`: what the window spent on a step beyond its chains, in its last full search, or
-  // else what it is known to spend (`costs`) and what its logs take.
+  // else what it is known to spend (`costs`). The trial's steps open and close logs as the
+  // window's do.
   Pace(const std::string& task, Notation notation, const FullRun& run, double perStep,
        const FrontEndCosts& costs)
-      : trial(TryFullSteps(task, notation, run.Pattern(), run.PlannedTrees(), kWindowTrial)),
-        pace(perStep > 0
-                 ? trial.RateWithStepCost(perStep)
-                 : trial.RateWithStepCost(costs.perStep + LogSecondsPerStep(), costs.perResult)),
+      : trial(TryWindowSteps(task, notation, run.Pattern(), SpreadTrialTrees(run.Pattern()),
+                             kWindowTrial)),
+        pace(perStep > 0 ? trial.RateWithStepCost(perStep)
+                         : trial.RateWithStepCost(costs.perStep, costs.perResult)),
         learned(perStep > 0 || costs.perStep > 0) {}
   TrialRun trial;
   FullPace pace;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -177,15 +178,43 @@ TEST(TrialRunTest, ACostPerResultSlowsTheRateByItsResults) {
   EXPECT_DOUBLE_EQ(run.RateWithStepCost(0.001, 0.00001), 1e6 / (0.5 + 100.01 + 1));
 }
 
-// What a window's logs cost a step, measured on scratch logs in a folder of their own, which goes
-// again; nothing where no folder can be made.
-TEST(LogSecondsPerStepTest, MeasuredOnScratchLogsThatGo) {
+// The trial of a window's steps opens and closes scratch logs at every step, in a folder of its
+// own, which goes again: the same chains and results, more time; without logs where no folder can
+// be made.
+TEST(TryWindowStepsTest, StepsWithScratchLogsThatGo) {
+  const std::string task = testing::SeededTaskWith("?? ?? ?? ?? ?? ?? ?? ?? ");
+  const FitPattern pattern(AnalyseTask(task), kEn);
   testing::ScratchDir dir;
-  const double seconds = LogSecondsPerStep(dir.Path().string());
-  EXPECT_GT(seconds, 0);
-  EXPECT_LT(seconds, 1);
+  const auto budget = std::chrono::minutes(10);
+  const TrialRun bare =
+      TryFullSteps(task, Notation::En, pattern, SpreadTrialTrees(pattern), budget);
+  const TrialRun logged = TryWindowSteps(task, Notation::En, pattern, SpreadTrialTrees(pattern),
+                                         budget, dir.Path().string());
+  EXPECT_EQ(logged.chains, bare.chains);
+  EXPECT_EQ(logged.results, bare.results);
+  EXPECT_EQ(logged.steps, bare.steps);
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
-  EXPECT_EQ(LogSecondsPerStep((dir / "missing").string()), 0);
+  const TrialRun nowhere = TryWindowSteps(task, Notation::En, pattern, SpreadTrialTrees(pattern),
+                                          budget, (dir / "missing").string());
+  EXPECT_EQ(nowhere.chains, bare.chains);
+}
+
+// Spread over the enumeration: every subtree once, the first one first, then the middle.
+TEST(SpreadTrialTreesTest, EverySubtreeOnceFromBothHalves) {
+  const std::string task = testing::SeededTaskWith("?? ?? ?? ?? ?? ?? ?? ?? ");
+  const FitPattern pattern(AnalyseTask(task), kEn);
+  const std::vector<Subtree> inOrder = SplitSubtrees(pattern, 4096);
+  const std::vector<Subtree> spread = SpreadTrialTrees(pattern);
+  ASSERT_EQ(spread.size(), inOrder.size());
+  ASSERT_GE(spread.size(), 4u);
+  std::vector<std::string> a, b;
+  for (const Subtree& t : inOrder) a.emplace_back(t.prefix.begin(), t.prefix.end());
+  for (const Subtree& t : spread) b.emplace_back(t.prefix.begin(), t.prefix.end());
+  EXPECT_EQ(b.front(), a.front());
+  EXPECT_NE(b[1], a[1]);
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  EXPECT_EQ(a, b);
 }
 
 TEST(FullSizeWordsTest, NumbersTimesAndCounts) {
