@@ -127,7 +127,7 @@ QPixmap AboutPicture() {
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form3"));
-  setWindowTitle(QStringLiteral("About VKC"));
+  setWindowTitle(tr("About VKC"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
@@ -148,7 +148,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   };
 
   // The desktop's font; the title is as much larger and bold as designed (19 against 11 pixels).
-  Label1 = label("Label1", QStringLiteral("Velkor calculator"));
+  Label1 = label("Label1", tr("Velkor calculator"));
   QFont title = font();
   title.setBold(true);
   if (title.pointSizeF() > 0)
@@ -158,7 +158,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   Label1->setFont(title);
 
   Label2 = label("Label2", QLatin1Char('v') + QLatin1String(kVersion));
-  Label4 = label("Label4", QStringLiteral("by the Velkor calculator project"));
+  Label4 = label("Label4", tr("by the Velkor calculator project"));
 
   const QString address = QString::fromLatin1(kAboutLinkAddress);
   Label3 = label("Label3", address);
@@ -172,10 +172,9 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   Label3->setToolTip(address);
   Label3->installEventFilter(this);
 
-  Label5 =
-      label("Label5", QStringLiteral("Note: program bugs are intended to prevent unawared usage"));
+  Label5 = label("Label5", tr("Note: program bugs are intended to prevent unawared usage"));
 
-  Button1 = new QPushButton(QStringLiteral("Ok"), this);
+  Button1 = new QPushButton(tr("Ok"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);

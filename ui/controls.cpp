@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "ui/result_list_accessible.h"
+#include "ui/texts.h"
 
 namespace velkor {
 
@@ -49,7 +50,7 @@ void SetGroupCaption(QGroupBox* box, const QString& caption) {
     return true;
   }();
   Q_UNUSED(factory);
-  box->setTitle(caption);
+  box->setTitle(TranslatedCaption(caption));
 }
 
 TaskEdit::TaskEdit(QWidget* parent) : QLineEdit(parent) {
@@ -315,11 +316,9 @@ void ResultListBox::AddMenuAction(QAction* action) {
 QMenu* ResultListBox::MakeMenu(int row, QWidget* parent) {
   auto* menu = new QMenu(parent);
   const int line = row >= 0 ? row : current_;
-  QAction* one =
-      menu->addAction(QStringLiteral("Copy line"), this, [this, line] { CopyLine(line); });
+  QAction* one = menu->addAction(tr("Copy line"), this, [this, line] { CopyLine(line); });
   one->setEnabled(line >= 0 && line < count());
-  QAction* all =
-      menu->addAction(QStringLiteral("Copy all lines"), this, [this] { CopyAllLines(); });
+  QAction* all = menu->addAction(tr("Copy all lines"), this, [this] { CopyAllLines(); });
   all->setEnabled(count() > 0);
   if (!menuActions_.isEmpty()) {
     menu->addSeparator();

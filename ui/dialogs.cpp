@@ -1,5 +1,6 @@
 #include "ui/dialogs.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
@@ -21,7 +22,8 @@ QString AskFileName(QWidget* parent, QFileDialog::AcceptMode mode, const QString
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setNameFilters({QStringLiteral("Task files (*.vkt)"), QStringLiteral("All files (*)")});
+  dialog.setNameFilters({QCoreApplication::translate("velkor::Dialogs", "Task files (*.vkt)"),
+                         QCoreApplication::translate("velkor::Dialogs", "All files (*)")});
   dialog.setDefaultSuffix(defaultSuffix);
   // A name with a folder ("/home/u/tasks/*.vkt") starts the dialog in that folder.
   const QFileInfo name(fileName);
@@ -34,11 +36,12 @@ QString AskFileName(QWidget* parent, QFileDialog::AcceptMode mode, const QString
 }  // namespace
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& message) {
-  QMessageBox::information(parent, QStringLiteral("Velkor calculator"), message);
+  QMessageBox::information(
+      parent, QCoreApplication::translate("velkor::Dialogs", "Velkor calculator"), message);
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& message) {
-  QMessageBox::critical(parent, QStringLiteral("Error"), message);
+  QMessageBox::critical(parent, QCoreApplication::translate("velkor::Dialogs", "Error"), message);
 }
 
 QString QtDialogs::OpenFileName(QWidget* parent, const QString& fileName,
@@ -56,9 +59,9 @@ void QtDialogs::ShowModal(QDialog& dialog) {
 }
 
 bool QtDialogs::Ask(QWidget* parent, const QString& question) {
-  return QMessageBox::question(parent, QStringLiteral("Velkor calculator"), question,
-                               QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes;
+  return QMessageBox::question(
+             parent, QCoreApplication::translate("velkor::Dialogs", "Velkor calculator"), question,
+             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool QtDialogs::OpenUrl(const QUrl& url) {

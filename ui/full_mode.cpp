@@ -15,6 +15,7 @@
 #include "ui/codec.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
+#include "ui/texts.h"
 
 namespace velkor {
 namespace {
@@ -88,7 +89,7 @@ void TForm1::RestartFull() {
 }
 
 QString TForm1::PlainTitle() const {
-  return QStringLiteral("Velkor calculator v") + QLatin1String(kVersion);
+  return tr("Velkor calculator v%1").arg(QLatin1String(kVersion));
 }
 
 QString TForm1::FullTitle(const FullProgress& full) const {
@@ -99,10 +100,12 @@ QString TForm1::FullTitle(const FullProgress& full) const {
   const std::string time =
       full.paceKnown ? AboutTime(full.secondsLeft) : AtLeastTime(full.secondsLeft);
   if (full.dealt == 0)
-    return PlainTitle() + FromUtf8(" \u2014 Full: " + ChainsText(full.chains) + ", " + time);
-  return PlainTitle() +
-         QStringLiteral(" \u2014 Full %1 %, ").arg(100.0 * dealt / std::max(1.0, all), 0, 'f', 1) +
-         FromUtf8(time + " left");
+    return PlainTitle() + tr(" \u2014 Full: %1, %2")
+                              .arg(TranslatedPhrases(FromUtf8(ChainsText(full.chains))),
+                                   TranslatedPhrases(FromUtf8(time)));
+  return PlainTitle() + tr(" \u2014 Full %1 %, %2 left")
+                            .arg(100.0 * dealt / std::max(1.0, all), 0, 'f', 1)
+                            .arg(TranslatedPhrases(FromUtf8(time)));
 }
 
 QString TForm1::SearchOneStep() {
@@ -125,11 +128,10 @@ QString TForm1::SearchOneStep() {
   const double rate = full->dealt > 0 ? 100.0 * static_cast<double>(full->results) /
                                             static_cast<double>(full->dealt)
                                       : 0;
-  return QStringLiteral(
-             "All %1 chains of the task were dealt: %2 fold down to two cards (%3 %), %4 pass "
-             "the filters.\n\nThe share is over distinct chains; \"Random\" draws a layout "
-             "first, so that chains fitting several layouts weigh more there and its rate can "
-             "differ.")
+  return tr("All %1 chains of the task were dealt: %2 fold down to two cards (%3 %), %4 pass "
+            "the filters.\n\nThe share is over distinct chains; \"Random\" draws a layout "
+            "first, so that chains fitting several layouts weigh more there and its rate can "
+            "differ.")
       .arg(full->dealt)
       .arg(full->results)
       .arg(rate, 0, 'f', 4)

@@ -77,46 +77,44 @@ void TForm1::createKeyboard() {
 
   auto tip = [](QWidget* w, const QString& text) { w->setToolTip(text); };
   for (int i = 1; i <= PaletteCount_; ++i)
-    tip(Palette_[i], i == kGapButton          ? QStringLiteral("Append a gap: any run of cards")
-                     : i == kAnyCardButton    ? QStringLiteral("Append any card")
-                     : IsCardButton(i)        ? QStringLiteral("Append this card to the task")
-                     : i < kFirstSuitWildcard ? QStringLiteral("Append any card of this rank")
-                                              : QStringLiteral("Append any card of this suit"));
+    tip(Palette_[i], i == kGapButton          ? tr("Append a gap: any run of cards")
+                     : i == kAnyCardButton    ? tr("Append any card")
+                     : IsCardButton(i)        ? tr("Append this card to the task")
+                     : i < kFirstSuitWildcard ? tr("Append any card of this rank")
+                                              : tr("Append any card of this suit"));
   tip(Edit1, tr("The task; type codes or paste a task (Ctrl+V) here, Backspace takes back the "
                 "last card; select codes with the mouse to delete them"));
-  tip(Button1, QStringLiteral("Delete the selected codes from the task"));
-  tip(Button4, QStringLiteral("Save the task to a file (Ctrl+S)"));
+  tip(Button1, tr("Delete the selected codes from the task"));
+  tip(Button4, tr("Save the task to a file (Ctrl+S)"));
   tip(Button3, tr("Open a task file (Ctrl+O); right-click for the recent tasks"));
-  tip(Button2, QStringLiteral("Run one search step (F5)"));
-  tip(Button5, QStringLiteral("Search step after step until Stop (F9; Esc stops)"));
-  tip(Button7, QStringLiteral("Empty the task"));
+  tip(Button2, tr("Run one search step (F5)"));
+  tip(Button5, tr("Search step after step until Stop (F9; Esc stops)"));
+  tip(Button7, tr("Empty the task"));
   // The mode that a step will use: "Full" exactly, anything else deals at random.
   auto gmTip = [this](const QString& mode) {
     ComboBox7->setToolTip(mode.toStdString() == kFullGm
-                              ? QStringLiteral("How chains are made: every chain of the task, once")
-                              : QStringLiteral("How chains are made: at random"));
+                              ? tr("How chains are made: every chain of the task, once")
+                              : tr("How chains are made: at random"));
   };
   gmTip(ComboBox7->currentText());
   connect(ComboBox7, &QComboBox::currentTextChanged, this, gmTip);
-  tip(ComboBox8, QStringLiteral("One block layout for the run, or a new one every step"));
-  tip(ComboBox9, QStringLiteral("Card notation: Ru or En"));
-  tip(Button8, QStringLiteral("The user's guide (F1)"));
-  tip(ComboBox1, QStringLiteral("Keep results with at most this many fold segments"));
-  tip(ComboBox4, QStringLiteral("Keep results whose longest fold run is at least this"));
-  tip(ComboBox3, QStringLiteral("Keep results with at least this CSI mark"));
-  tip(ComboBox5, QStringLiteral("Kind of power-transit condition"));
-  tip(ComboBox6, QStringLiteral("The power-transit card or position"));
-  tip(ListBox1,
-      QStringLiteral("Chain of every result; click a line to bring its result up (Ctrl+C copies)"));
-  tip(ListBox2,
-      QStringLiteral("Folds of every result; click a line to bring its result up (Ctrl+C copies)"));
-  tip(ListBox3, QStringLiteral("Folds of the results that pass the filters (Ctrl+C copies)"));
-  tip(CheckBox3, QStringLiteral("Clear the results when the deal count passes the number"));
-  tip(ComboBox2, QStringLiteral("Deal count at which the results are cleared"));
-  tip(CheckBox1, QStringLiteral("Append every result to vkrs_a.log and vkrf_a.log"));
-  tip(CheckBox2, QStringLiteral("Append the results that pass to vkrs_f.log and vkrf_f.log"));
-  tip(Button6, QStringLiteral("Empty the result lists and restart the counts"));
-  tip(Label3, QStringLiteral("Which results are written to the log files"));
+  tip(ComboBox8, tr("One block layout for the run, or a new one every step"));
+  tip(ComboBox9, tr("Card notation: Ru or En"));
+  tip(Button8, tr("The user's guide (F1)"));
+  tip(ComboBox1, tr("Keep results with at most this many fold segments"));
+  tip(ComboBox4, tr("Keep results whose longest fold run is at least this"));
+  tip(ComboBox3, tr("Keep results with at least this CSI mark"));
+  tip(ComboBox5, tr("Kind of power-transit condition"));
+  tip(ComboBox6, tr("The power-transit card or position"));
+  tip(ListBox1, tr("Chain of every result; click a line to bring its result up (Ctrl+C copies)"));
+  tip(ListBox2, tr("Folds of every result; click a line to bring its result up (Ctrl+C copies)"));
+  tip(ListBox3, tr("Folds of the results that pass the filters (Ctrl+C copies)"));
+  tip(CheckBox3, tr("Clear the results when the deal count passes the number"));
+  tip(ComboBox2, tr("Deal count at which the results are cleared"));
+  tip(CheckBox1, tr("Append every result to vkrs_a.log and vkrf_a.log"));
+  tip(CheckBox2, tr("Append the results that pass to vkrs_f.log and vkrf_f.log"));
+  tip(Button6, tr("Empty the result lists and restart the counts"));
+  tip(Label3, tr("Which results are written to the log files"));
 
   // The text is read only when a step uses it; the mark shows a wrong one as it is typed.
   for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox4, ComboBox6})

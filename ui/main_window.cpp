@@ -67,7 +67,7 @@ TForm1::TForm1(Dialogs& dialogs, std::optional<std::uint64_t> seed, QWidget* par
   connect(f2, &QShortcut::activated, this, &TForm1::ToggleStatistics);
   // The same window from the result lists' menu; F2 is shown beside it as a hint only, the
   // shortcut above owns the key.
-  auto* statistics = new QAction(QStringLiteral("Statistics\u2026"), this);
+  auto* statistics = new QAction(tr("Statistics\u2026"), this);
   statistics->setObjectName(QStringLiteral("Statistics"));
   statistics->setShortcut(QKeySequence(Qt::Key_F2));
   statistics->setShortcutContext(Qt::WidgetShortcut);

@@ -19,6 +19,7 @@
 #include "ui/placement.h"
 #include "ui/progress_window.h"
 #include "ui/scale.h"
+#include "ui/texts.h"
 
 namespace velkor {
 namespace {
@@ -49,14 +50,14 @@ QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& title) {
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
   auto* b = Make<QPushButton>(parent, name);
-  b->setText(QString::fromLatin1(caption));
+  b->setText(Translated(caption));
   b->setAutoDefault(false);
   return b;
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
   auto* l = Make<QLabel>(parent, name);
-  l->setText(QString::fromLatin1(caption));
+  l->setText(Translated(caption));
   return l;
 }
 
@@ -80,7 +81,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const SettingInfo& setting)
 QCheckBox* MakeCheck(QWidget* parent, Check check) {
   const CheckInfo& info = InfoOf(check);
   auto* c = Make<QCheckBox>(parent, info.control);
-  c->setText(FromCp1251(info.text));
+  c->setText(Translated(FromCp1251(info.text)));
   c->setChecked(info.initial);
   return c;
 }
@@ -166,7 +167,7 @@ bool TForm1::FitsAt(double f) {
 
 void TForm1::createPanels() {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Velkor calculator v") + QLatin1String(kVersion));
+  setWindowTitle(tr("Velkor calculator v%1").arg(QLatin1String(kVersion)));
   QPalette face = palette();
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);

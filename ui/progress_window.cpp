@@ -31,9 +31,12 @@ constexpr double kAssumedBytesPerSecond = 200e6;
 constexpr qint64 kShortestTimedMs = 200;
 
 QString DurationText(double seconds) {
-  if (seconds < 90) return QStringLiteral("%1 s").arg(std::max<long>(1, std::lround(seconds)));
-  if (seconds < 5400) return QStringLiteral("%1 min").arg(std::lround(seconds / 60));
-  return QStringLiteral("%1 h").arg(seconds / 3600, 0, 'f', 1);
+  if (seconds < 90)
+    return QCoreApplication::translate("velkor::TForm2", "%1 s")
+        .arg(std::max<long>(1, std::lround(seconds)));
+  if (seconds < 5400)
+    return QCoreApplication::translate("velkor::TForm2", "%1 min").arg(std::lround(seconds / 60));
+  return QCoreApplication::translate("velkor::TForm2", "%1 h").arg(seconds / 3600, 0, 'f', 1);
 }
 
 }  // namespace
@@ -43,7 +46,7 @@ TForm2::TForm2(Dialogs& dialogs, QWidget* owner)
                          Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       dialogs_(dialogs) {
   setObjectName(QStringLiteral("Form2"));
-  setWindowTitle(QStringLiteral("Calculating variants. Please, stand by..."));
+  setWindowTitle(tr("Calculating variants. Please, stand by..."));
   // While the build runs only this window takes input: Cancel, or Esc.
   setWindowModality(Qt::ApplicationModal);
   setFixedSize(kClient);
@@ -57,9 +60,9 @@ TForm2::TForm2(Dialogs& dialogs, QWidget* owner)
   ProgressBar1->setTextVisible(true);
   ProgressBar1->setFormat(QStringLiteral("%p%"));
   ProgressBar1->setAlignment(Qt::AlignCenter);
-  Button1 = new QPushButton(QStringLiteral("Cancel"), this);
+  Button1 = new QPushButton(tr("Cancel"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setToolTip(QStringLiteral("Stop the build; nothing of it is kept (Esc)"));
+  Button1->setToolTip(tr("Stop the build; nothing of it is kept (Esc)"));
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
           &TForm2::Button1Click);

@@ -14,6 +14,7 @@
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
+#include "ui/texts.h"
 
 namespace velkor {
 namespace {
@@ -92,7 +93,7 @@ void TForm1::Button5Click() {
   if (TaskLength(editor_.Task()) < kDeckSize) return;
   Running_ = !Running_;
   if (Running_) {
-    Button5->setText(QStringLiteral("Stop"));
+    Button5->setText(Translated("Stop"));
     setCursor(Qt::BusyCursor);
     LockControls();
     Button5->setEnabled(true);
@@ -116,7 +117,7 @@ void TForm1::StopRunning() {
   Timer1->stop();
   resultsRefresh_->stop();
   Panel2->setUpdatesEnabled(true);
-  Button5->setText(QStringLiteral("Run"));
+  Button5->setText(Translated("Run"));
   unsetCursor();
   UnlockControls();
   // Run mode sets a full search's title only now and then: the share at the stop.

@@ -1,6 +1,7 @@
 #include "ui/statistics_window.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include "search/settings.h"
 #include "ui/dialogs.h"
 #include "ui/scale.h"
+#include "ui/texts.h"
 
 namespace velkor {
 namespace {
@@ -47,16 +49,22 @@ int Highest(const Histogram& counts, int threshold) {
 
 // "1 result", "2 results".
 QString Results(std::uint64_t n) {
-  return n == 1 ? QStringLiteral("1 result") : QStringLiteral("%1 results").arg(n);
+  return n == 1 ? QCoreApplication::translate("velkor::TForm4", "1 result")
+                : QCoreApplication::translate("velkor::TForm4", "%1 results", nullptr,
+                                              static_cast<int>(std::min<std::uint64_t>(n, 1000000)))
+                      .arg(n);
 }
 
 QString ShareText(const QString& setting, const std::optional<double>& share, bool hasThreshold,
                   std::uint64_t results) {
-  if (!hasThreshold) return setting + QStringLiteral(": not a threshold");
-  if (results == 0 || !share) return setting + QStringLiteral(": no results yet");
-  return setting + QStringLiteral(": %1 % of %2 pass%3")
-                       .arg(QString::number(100 * *share, 'f', 1), Results(results),
-                            results == 1 ? QStringLiteral("es") : QString());
+  if (!hasThreshold)
+    return setting + QCoreApplication::translate("velkor::TForm4", ": not a threshold");
+  if (results == 0 || !share)
+    return setting + QCoreApplication::translate("velkor::TForm4", ": no results yet");
+  const QString pass = results == 1
+                           ? QCoreApplication::translate("velkor::TForm4", ": %1 % of %2 passes")
+                           : QCoreApplication::translate("velkor::TForm4", ": %1 % of %2 pass");
+  return setting + pass.arg(QString::number(100 * *share, 'f', 1), Results(results));
 }
 
 // The colours of a histogram: its texts and background from the palette, the bars and the
@@ -77,20 +85,21 @@ struct HistogramColours {
 
 QString Note(const StatSnapshot& s) {
   if (s.counts.deals == 0)
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "velkor::TForm4",
         "No deals since the task, \"RV:\", \"GM:\" or the notation last changed.");
-  QString note = QStringLiteral(
-                     "Histograms of the %1 since the task changed; passed "
-                     "counts since the filters last changed.")
+  QString note = QCoreApplication::translate("velkor::TForm4",
+                                             "Histograms of the %1 since the task changed; passed "
+                                             "counts since the filters last changed.")
                      .arg(Results(s.counts.results));
   if (s.exact)
-    note += QStringLiteral(
-        "\nGM: Full \u2013 every chain of the task was dealt once: the rates "
-        "are exact.");
+    note += QCoreApplication::translate("velkor::TForm4",
+                                        "\nGM: Full \u2013 every chain of the task was dealt "
+                                        "once: the rates are exact.");
   else if (s.oneLayout)
-    note += QStringLiteral(
-        "\nRV: One \u2013 every deal used the one layout drawn: the figures "
-        "describe that layout, not the whole task.");
+    note += QCoreApplication::translate("velkor::TForm4",
+                                        "\nRV: One \u2013 every deal used the one layout drawn: "
+                                        "the figures describe that layout, not the whole task.");
   return note;
 }
 
@@ -201,7 +210,7 @@ void HistogramView::paintEvent(QPaintEvent*) {
 TForm4::TForm4(Dialogs& dialogs, std::function<StatisticsView()> source, QWidget* parent)
     : QWidget(parent, Qt::Window), dialogs_(dialogs), source_(std::move(source)) {
   setObjectName(QStringLiteral("Form4"));
-  setWindowTitle(QStringLiteral("Statistics"));
+  setWindowTitle(tr("Statistics"));
 
   Panel1 = new QWidget(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -219,20 +228,21 @@ TForm4::TForm4(Dialogs& dialogs, std::function<StatisticsView()> source, QWidget
   Label2 = label("Label2");
   Label3 = label("Label3");
   auto histogram = [&](const char* name, const char* title) {
-    auto* h = new HistogramView(QString::fromUtf8(title), Panel1);
+    auto* h = new HistogramView(QCoreApplication::translate("velkor::TForm4", title), Panel1);
     h->setObjectName(QString::fromLatin1(name));
     figures->addWidget(h, 1);
     return h;
   };
-  Histogram1 = histogram("Histogram1", "F (segments)");
-  Histogram2 = histogram("Histogram2", "EFL (most folds in one segment)");
-  Histogram3 = histogram("Histogram3", "CSI pattern");
+  Histogram1 = histogram("Histogram1", QT_TRANSLATE_NOOP("velkor::TForm4", "F (segments)"));
+  Histogram2 = histogram("Histogram2",
+                         QT_TRANSLATE_NOOP("velkor::TForm4", "EFL (most folds in one segment)"));
+  Histogram3 = histogram("Histogram3", QT_TRANSLATE_NOOP("velkor::TForm4", "CSI pattern"));
 
-  Button1 = new QPushButton(QStringLiteral("Save picture\u2026"), this);
+  Button1 = new QPushButton(tr("Save picture\u2026"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
-  Button2 = new QPushButton(QStringLiteral("Save counts\u2026"), this);
+  Button2 = new QPushButton(tr("Save counts\u2026"), this);
   Button2->setObjectName(QStringLiteral("Button2"));
-  Button3 = new QPushButton(QStringLiteral("Close"), this);
+  Button3 = new QPushButton(tr("Close"), this);
   Button3->setObjectName(QStringLiteral("Button3"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -290,8 +300,8 @@ void TForm4::hideEvent(QHideEvent* event) {
 void TForm4::Refresh() {
   shown_ = source_();
   const StatSnapshot& s = shown_.snapshot;
-  Label1->setText(QString::fromStdString(ResultRateText(s)));
-  Label2->setText(QString::fromStdString(PassedRateText(s)));
+  Label1->setText(TranslatedPhrases(QString::fromStdString(ResultRateText(s))));
+  Label2->setText(TranslatedPhrases(QString::fromStdString(PassedRateText(s))));
   Label3->setText(Note(s));
   ShowHistograms();
 }
@@ -349,8 +359,7 @@ void TForm4::Button1Click() {
   QBuffer buffer(&png);
   if (!buffer.open(QIODevice::WriteOnly) || !Panel1->grab().save(&buffer, "PNG"))
     return ShowError(
-        QStringLiteral("\"%1\": cannot be written (the picture cannot be encoded as PNG)")
-            .arg(name));
+        tr("\"%1\": cannot be written (the picture cannot be encoded as PNG)").arg(name));
   Save(name, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 

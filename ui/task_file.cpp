@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,7 +53,9 @@ std::string LineBytes(const QByteArray& line, bool cut, const QString& fileName)
   if (utf8.hasError()) return line.toStdString();
   QStringEncoder encoder(kCodePage, QStringConverter::Flag::Stateless);
   if (!encoder.isValid())
-    throw TaskFileError(fileName, QStringLiteral("no Windows-1251 converter to read a UTF-8 file"));
+    throw TaskFileError(
+        fileName, QCoreApplication::translate("velkor::TaskFile",
+                                              "no Windows-1251 converter to read a UTF-8 file"));
   // A character without a byte becomes 0x1A (SUB), one byte per character.
   const QByteArray bytes = encoder.encode(text);
   return bytes.toStdString();
@@ -74,9 +77,13 @@ std::optional<int> OpenForReading(const QString& fileName) {
   if (fd < 0) {
     const int err = errno;
     if (err == ENOENT && S_ISLNK(link.st_mode))
-      throw TaskFileError(fileName, QStringLiteral("is a link to a file that does not exist"));
+      throw TaskFileError(fileName,
+                          QCoreApplication::translate("velkor::TaskFile",
+                                                      "is a link to a file that does not exist"));
     if (err == ELOOP)
-      throw TaskFileError(fileName, QStringLiteral("is a link that leads round in a loop"));
+      throw TaskFileError(
+          fileName,
+          QCoreApplication::translate("velkor::TaskFile", "is a link that leads round in a loop"));
     throw TaskFileError(fileName, SystemReason(err));
   }
   struct stat st {};
@@ -84,9 +91,11 @@ std::optional<int> OpenForReading(const QString& fileName) {
   const int err = errno;
   if (statOk != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISDIR(st.st_mode)) {
     ::close(fd);
-    throw TaskFileError(fileName, statOk != 0           ? SystemReason(err)
-                                  : S_ISDIR(st.st_mode) ? SystemReason(EISDIR)
-                                                        : QStringLiteral("is not a regular file"));
+    throw TaskFileError(
+        fileName, statOk != 0 ? SystemReason(err)
+                  : S_ISDIR(st.st_mode)
+                      ? SystemReason(EISDIR)
+                      : QCoreApplication::translate("velkor::TaskFile", "is not a regular file"));
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
@@ -138,7 +147,8 @@ std::optional<std::string> ReadTaskFileLine(const QString& fileName) {
 std::optional<std::string> ReadTaskForOpen(const QString& fileName) {
   std::optional<std::string> line = ReadTaskFileLine(fileName);
   if (line && !line->empty() && !HoldsACaption(*line))
-    throw TaskFileError(fileName, QStringLiteral("holds no task in either notation"));
+    throw TaskFileError(fileName, QCoreApplication::translate("velkor::TaskFile",
+                                                              "holds no task in either notation"));
   return line;
 }
 

@@ -1,0 +1,104 @@
+#include "ui/texts.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <iterator>
+
+namespace velkor {
+namespace {
+
+constexpr char kContext[] = "velkor::Texts";
+
+// Every text of the tables that the window shows, so that lupdate lists them for translators.
+[[maybe_unused]] constexpr const char* kTableTexts[] = {
+    // Captions of the main window's boxes and buttons.
+    QT_TRANSLATE_NOOP("velkor::Texts", "Cards"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "Settings && Controls"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "delete selected"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "Save"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "Open"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "step"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "Run"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "Stop"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "Clear Task"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "Help"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "Filtering threshold "),
+    QT_TRANSLATE_NOOP("velkor::Texts", "Autosave:"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "Clear Results"),
+    // Labels of the settings table.
+    QT_TRANSLATE_NOOP("velkor::Texts", "GM:"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "RV:"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "Defs:"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "L(F) <="),
+    QT_TRANSLATE_NOOP("velkor::Texts", "EFL>="),
+    QT_TRANSLATE_NOOP("velkor::Texts", "CSI >="),
+    QT_TRANSLATE_NOOP("velkor::Texts", "Power transit is"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "Clear at CN >"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "all"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "filtered"),
+};
+
+// The fixed beginnings of the captions that carry counts, longest first where one begins another.
+constexpr const char* kCaptionStarts[] = {
+    QT_TRANSLATE_NOOP("velkor::Texts", "Task (L="),
+    QT_TRANSLATE_NOOP("velkor::Texts", "Results / CN : "),
+    QT_TRANSLATE_NOOP("velkor::Texts", "filtered RFs : "),
+    QT_TRANSLATE_NOOP("velkor::Texts", "RFs : "),
+};
+
+// The phrases of the statistics' rates and of the full search's sizes and times, longest first
+// where one holds another.
+constexpr const char* kPhrases[] = {
+    QT_TRANSLATE_NOOP("velkor::Texts", "no deals yet: the share of deals that "),
+    QT_TRANSLATE_NOOP("velkor::Texts", " shows after the first step"),
+    QT_TRANSLATE_NOOP("velkor::Texts", " % of deals fold down to two cards"),
+    QT_TRANSLATE_NOOP("velkor::Texts", " % of deals pass the filters"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "fold down to two cards"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "pass the filters"),
+    QT_TRANSLATE_NOOP("velkor::Texts", " (exact)"),
+    QT_TRANSLATE_NOOP("velkor::Texts", ", none in "),
+    QT_TRANSLATE_NOOP("velkor::Texts", ", 1 in "),
+    QT_TRANSLATE_NOOP("velkor::Texts", " at this rate; fix more cards"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "an unknown time"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "at least "),
+    QT_TRANSLATE_NOOP("velkor::Texts", "at most "),
+    QT_TRANSLATE_NOOP("velkor::Texts", "about "),
+    QT_TRANSLATE_NOOP("velkor::Texts", " chains"),
+    QT_TRANSLATE_NOOP("velkor::Texts", " days"),
+    QT_TRANSLATE_NOOP("velkor::Texts", " years"),
+    QT_TRANSLATE_NOOP("velkor::Texts", " min"),
+};
+
+}  // namespace
+
+QString TranslatedPhrases(QString text) {
+  for (const char* phrase : kPhrases) {
+    const QString translated = Translated(phrase);
+    if (translated != QLatin1String(phrase)) text.replace(QLatin1String(phrase), translated);
+  }
+  // Seconds and hours: a figure, a space and the letter, alone.
+  static const QRegularExpression seconds(QStringLiteral("(\\d) s\\b"));
+  static const QRegularExpression hours(QStringLiteral("(\\d) h\\b"));
+  text.replace(seconds,
+               QStringLiteral("\\1 ") + Translated(QT_TRANSLATE_NOOP("velkor::Texts", "s")));
+  text.replace(hours, QStringLiteral("\\1 ") + Translated(QT_TRANSLATE_NOOP("velkor::Texts", "h")));
+  return text;
+}
+
+QString Translated(const char* english) {
+  return QCoreApplication::translate(kContext, english);
+}
+
+QString Translated(const QString& english) {
+  return Translated(english.toUtf8().constData());
+}
+
+QString TranslatedCaption(const QString& caption) {
+  for (const char* start : kCaptionStarts) {
+    const QString fixed = QString::fromLatin1(start);
+    if (caption.startsWith(fixed)) return Translated(start) + caption.mid(fixed.size());
+  }
+  return Translated(caption);
+}
+
+}  // namespace velkor
