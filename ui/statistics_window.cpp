@@ -49,10 +49,9 @@ int Highest(const Histogram& counts, int threshold) {
 
 // "1 result", "2 results".
 QString Results(std::uint64_t n) {
-  return n == 1 ? QCoreApplication::translate("velkor::TForm4", "1 result")
-                : QCoreApplication::translate("velkor::TForm4", "%1 results", nullptr,
-                                              static_cast<int>(std::min<std::uint64_t>(n, 1000000)))
-                      .arg(n);
+  if (n == 1) return QCoreApplication::translate("velkor::TForm4", "1 result");
+  const int forms = n > 1000000 ? 1000000 + static_cast<int>(n % 100) : static_cast<int>(n);
+  return QCoreApplication::translate("velkor::TForm4", "%1 results", nullptr, forms).arg(n);
 }
 
 QString ShareText(const QString& setting, const std::optional<double>& share, bool hasThreshold,

@@ -136,7 +136,7 @@ void GuideWindowTest::glossaryDefinesEveryTerm_data() {
       {"CSI", "2Y 1n", "CSI", "2Y 1n"},
       {"power transit", "at position", "транзит силы", "at position"},
       {"CN", "dealt", "CN", "разданных"},
-      {"automatic clearing", "Clear at CN >", "автоматическая очистка", "Очищать при CN >"},
+      {"automatic clearing", "Clear at CN >", "автоматическая очистка", "Сброс CN >"},
       {"RV", "Many", "RV", "Many"},
       {"GM", "Full", "GM", "Full"},
   };

@@ -3,7 +3,11 @@
 // are in every language.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QRegularExpression>
@@ -11,21 +15,115 @@
 #include <QtTest>
 
 #include "tests/ui/window_fixture.h"
+#include "ui/about_window.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/fold_window.h"
 #include "ui/guide_window.h"
+#include "ui/progress_window.h"
+#include "ui/scale.h"
+#include "ui/statistics_window.h"
 
 using namespace velkor;
 using namespace velkor::testing;
+
+namespace {
+
+// English words left in a text: runs of two or more Latin letters, but for the names of the
+// settings and their values, file names, keys and the program's own name, which every language
+// shares.
+QStringList EnglishWords(QString text) {
+  static const QRegularExpression files(QStringLiteral("\\S+\\.(log|vkt|png|csv)\\b"));
+  text.remove(files);
+  static const QSet<QString> shared{
+      QStringLiteral("CN"),        QStringLiteral("EFL"),    QStringLiteral("CSI"),
+      QStringLiteral("GM"),        QStringLiteral("RV"),     QStringLiteral("Full"),
+      QStringLiteral("One"),       QStringLiteral("Random"), QStringLiteral("Many"),
+      QStringLiteral("Ru"),        QStringLiteral("En"),     QStringLiteral("VKC"),
+      QStringLiteral("Velkor"),    QStringLiteral("Ctrl"),   QStringLiteral("Esc"),
+      QStringLiteral("Backspace"), QStringLiteral("PNG"),    QStringLiteral("CSV"),
+      QStringLiteral("Shift")};
+  QStringList left;
+  static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+  for (const auto& m : word.globalMatch(text))
+    if (!shared.contains(m.captured(0))) left << m.captured(0);
+  return left;
+}
+
+bool Cyrillic(const QString& text) {
+  for (const QChar c : text)
+    if (c.script() == QChar::Script_Cyrillic) return true;
+  return false;
+}
+
+// The texts a control shows: its caption or title, and its tooltip.
+QStringList TextsOf(const QWidget* w) {
+  QStringList texts;
+  if (const auto* b = qobject_cast<const QAbstractButton*>(w)) texts << b->text();
+  if (const auto* l = qobject_cast<const QLabel*>(w)) texts << l->text();
+  if (const auto* g = qobject_cast<const QGroupBox*>(w)) texts << g->title();
+  if (w->isWindow()) texts << w->windowTitle();
+  if (!w->toolTip().isEmpty()) texts << w->toolTip();
+  return texts;
+}
+
+void ExpectRussian(const QWidget& window, const QStringList& names) {
+  for (const QString& name : names) {
+    const QWidget* w = name.isEmpty() ? &window : Control<QWidget>(window, name);
+    // The palette's captions are card codes; their tooltips speak.
+    const QStringList texts =
+        name.startsWith(QLatin1String("Palette")) ? QStringList{w->toolTip()} : TextsOf(w);
+    QVERIFY2(!texts.isEmpty(), qPrintable(name));
+    for (const QString& text : texts) {
+      const QString where =
+          window.objectName() + QLatin1Char('/') + name + QStringLiteral(": ") + text;
+      QVERIFY2(Cyrillic(text), qPrintable(where));
+      QVERIFY2(EnglishWords(text).isEmpty(),
+               qPrintable(where + QStringLiteral(" (") + EnglishWords(text).join(QLatin1Char(' ')) +
+                          QLatin1Char(')')));
+    }
+  }
+}
+
+// The controls whose text is not shown whole: one-line texts wider than their box, and lines that
+// wrap into more lines than their label has room for.
+QStringList NotWhole(const QWidget* window) {
+  QStringList names;
+  for (const QString& name : Misfits(window)) {
+    const auto* label = window->findChild<QLabel*>(name);
+    if (label == nullptr || !label->wordWrap()) names << name;
+  }
+  for (const QLabel* label : window->findChildren<QLabel*>())
+    if (label->wordWrap() && label->isVisible() &&
+        label->heightForWidth(label->contentsRect().width()) > label->contentsRect().height())
+      names << label->objectName();
+  return names;
+}
+
+FoldWindow* OpenFold(Window& w) {
+  Control<QComboBox>(w, "ComboBox1")->setEditText(QStringLiteral("36"));
+  ClickPalette(*w.form, {U("**")});
+  for (int k = 0; k < 100 && Control<ResultListBox>(w, "ListBox1")->count() == 0; ++k)
+    QTest::mouseClick(Control<QPushButton>(w, "Button2"), Qt::LeftButton);
+  auto* list = Control<ResultListBox>(w, "ListBox1");
+  list->setFocus();
+  list->setCurrentRow(0);
+  QTest::keyClick(list, Qt::Key_Return);
+  return w->findChild<FoldWindow*>(QStringLiteral("FoldWindow"));
+}
+
+}  // namespace
 
 class RussianWindowTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
   void initTestCase();
+  void noEnglishCaptionLeft();
+  void everyTextFits();
   void guideAndFoldWindowInRussian();
   void taskTextInRussian();
+  void logsTaskFilesAndResultLinesStayAsTheyAre();
 };
 
 void RussianWindowTest::initTestCase() {
@@ -33,16 +131,108 @@ void RussianWindowTest::initTestCase() {
   SetUpApplication(*qApp);
 }
 
+void RussianWindowTest::noEnglishCaptionLeft() {
+  Window w;
+  ExpectRussian(
+      *w.form,
+      {QString(),   "GroupBox1", "GroupBox2", "GroupBox6", "GroupBox9", "GroupBox7", "GroupBox3",
+       "GroupBox4", "GroupBox5", "Button1",   "Button2",   "Button3",   "Button4",   "Button5",
+       "Button6",   "Button7",   "Button8",   "Label3",    "Label5",    "CheckBox1", "CheckBox2",
+       "CheckBox3", "Palette1",  "Palette37", "Palette46", "Palette50", "Palette51"});
+  // The tooltips of the boxes whose labels are the settings' own names.
+  for (const char* box :
+       {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5", "ComboBox6", "ComboBox7",
+        "ComboBox8", "ComboBox9", "ListBox1", "ListBox2", "ListBox3", "Edit1"}) {
+    const QString tip = Control<QWidget>(w, box)->toolTip();
+    QVERIFY2(Cyrillic(tip) && EnglishWords(tip).isEmpty(), qPrintable(QLatin1String(box) + tip));
+  }
+  // Run mode's caption, and the result lists' menu.
+  ClickPalette(*w.form, {U("**")});
+  auto* button5 = Control<QPushButton>(w, "Button5");
+  QTest::mouseClick(button5, Qt::LeftButton);
+  QCOMPARE(button5->text(), U("Стоп"));
+  QTest::mouseClick(button5, Qt::LeftButton);
+  QCOMPARE(button5->text(), U("Пуск"));
+  std::unique_ptr<QMenu> menu(Control<ResultListBox>(w, "ListBox2")->MakeMenu(-1, w.form.get()));
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator())
+      QVERIFY2(Cyrillic(a->text()) && EnglishWords(a->text()).isEmpty(), qPrintable(a->text()));
+
+  ExpectRussian(*Control<TForm3>(w, "Form3"), {QString(), "Label1", "Label4", "Label5", "Button1"});
+  ExpectRussian(*Control<TForm2>(w, "Form2"), {QString(), "Button1"});
+  QTest::keyClick(w.form.get(), Qt::Key_F2);
+  auto* form4 = w->findChild<TForm4*>(QStringLiteral("Form4"));
+  QVERIFY(form4 != nullptr);
+  form4->Refresh();
+  ExpectRussian(*form4, {QString(), "Button1", "Button2", "Button3", "Label1", "Label2", "Label3"});
+}
+
+void RussianWindowTest::everyTextFits() {
+  Window w;
+  QVERIFY2(Misfits(w.form.get()).isEmpty(), qPrintable(Misfits(w.form.get()).join(' ')));
+  // The fitting factor grows for the longer words, but the window keeps its shape.
+  QVERIFY(w->Scale() < 2);
+  for (const char* name : {"Form3", "Form2"}) {
+    const QWidget* window = Control<QWidget>(w, name);
+    QVERIFY2(Misfits(window).isEmpty(), qPrintable(Misfits(window).join(' ')));
+  }
+  FoldWindow* fold = OpenFold(w);
+  QVERIFY(fold != nullptr);
+  QVERIFY2(Misfits(fold).isEmpty(), qPrintable(Misfits(fold).join(' ')));
+  QTest::mouseClick(Control<QPushButton>(*fold, "PlayButton"), Qt::LeftButton);
+  QCOMPARE(Control<QPushButton>(*fold, "PlayButton")->text(), U("Пауза"));
+  QVERIFY2(Misfits(fold).isEmpty(), qPrintable(Misfits(fold).join(' ')));
+  QTest::keyClick(w.form.get(), Qt::Key_F2);
+  auto* form4 = w->findChild<TForm4*>(QStringLiteral("Form4"));
+  QVERIFY(form4 != nullptr);
+  QTRY_VERIFY(form4->isVisible());
+  QVERIFY(QTest::qWaitForWindowExposed(form4));
+  form4->Refresh();
+  QApplication::processEvents();
+  QVERIFY2(NotWhole(form4).isEmpty(), qPrintable(NotWhole(form4).join(' ')));
+}
+
 void RussianWindowTest::guideAndFoldWindowInRussian() {
   Window w;
   QTest::mouseClick(Control<QPushButton>(w, "Button8"), Qt::LeftButton);
   auto* guide = w->findChild<GuideWindow*>(QStringLiteral("Guide"));
   QVERIFY(guide != nullptr);
-  QCOMPARE(guide->windowTitle(), U("Калькулятор Velkor: руководство пользователя"));
+  ExpectRussian(*guide, {QString(), "AboutButton", "CloseButton"});
   auto* text = Control<QTextBrowser>(*guide, "GuideText");
   QCOMPARE(text->source().fileName(), QStringLiteral("guide.ru.html"));
   QVERIFY(text->toPlainText().contains(U("Словарь строки результата")));
-  QCOMPARE(Control<QPushButton>(*guide, "CloseButton")->text(), U("Закрыть"));
+  guide->close();
+
+  FoldWindow* fold = OpenFold(w);
+  QVERIFY(fold != nullptr);
+  ExpectRussian(*fold, {QString(), "PreviousButton", "NextButton", "PlayButton", "SaveButton",
+                        "CloseButton", "StepSlider"});
+  fold->SetStep(1);
+  QVERIFY2(fold->StepText().startsWith(U("Шаг 1 из ")), qPrintable(fold->StepText()));
+  QVERIFY2(EnglishWords(fold->StepText()).isEmpty(), qPrintable(fold->StepText()));
+}
+
+void RussianWindowTest::logsTaskFilesAndResultLinesStayAsTheyAre() {
+  Window w;
+  Control<QCheckBox>(w, "CheckBox1")->setChecked(true);  // every result to the "all" logs
+  FoldWindow* fold = OpenFold(w);
+  QVERIFY(fold != nullptr);
+  auto* list1 = Control<ResultListBox>(w, "ListBox1");
+  auto* list2 = Control<ResultListBox>(w, "ListBox2");
+  const QList<QByteArray> chains = ReadBytes(w.dir.file(QStringLiteral("vkrs_a.log"))).split('\n');
+  const QList<QByteArray> folds = ReadBytes(w.dir.file(QStringLiteral("vkrf_a.log"))).split('\n');
+  QVERIFY(chains.size() >= 2 && folds.size() >= 2);
+  // The newest line of each log, CR LF ended, is the newest line of its list in Windows-1251.
+  QCOMPARE(chains[chains.size() - 2], Cp1251Bytes(list1->text(0)) + '\r');
+  QCOMPARE(folds[folds.size() - 2], Cp1251Bytes(list2->text(0)) + '\r');
+  static const QRegularExpression foldLine(
+      QStringLiteral("^\\d+\\. \\S+-\\S+  //  EFL=\\d+  \\[[Yn]{3}\\]  F\\(\\d+\\): [\\d:]+  //  "
+                     "\\([\\d,]+\\)$"));
+  QVERIFY2(foldLine.match(list2->text(0)).hasMatch(), qPrintable(list2->text(0)));
+  // A task file holds the task and nothing of the language.
+  w.dialogs.saveName = w.dir.file(QStringLiteral("task.vkt"));
+  QTest::mouseClick(Control<QPushButton>(w, "Button4"), Qt::LeftButton);
+  QCOMPARE(ReadBytes(w.dialogs.saveName), QByteArray("** \r\n"));
 }
 
 void RussianWindowTest::taskTextInRussian() {

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>velkor::Dialogs</name>
+    <message>
+        <source>Task files (*.vkt)</source>
+        <translation>Файлы задач (*.vkt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Velkor calculator</source>
+        <translation>Калькулятор Velkor</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+</context>
+<context>
     <name>velkor::FoldWindow</name>
     <message>
         <source>As dealt, with its segments:</source>
@@ -76,8 +95,8 @@
         <translation>Пауза</translation>
     </message>
     <message>
-        <source>&quot;%1&quot;: cannot be written (%2)</source>
-        <translation>«%1»: не удаётся записать (%2)</translation>
+        <source>&quot;%1&quot;: cannot be written (the picture cannot be encoded as PNG)</source>
+        <translation>«%1»: не удаётся записать (рисунок не кодируется в PNG)</translation>
     </message>
 </context>
 <context>
@@ -93,6 +112,17 @@
     <message>
         <source>Close</source>
         <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::ResultListBox</name>
+    <message>
+        <source>Copy line</source>
+        <translation>Копировать строку</translation>
+    </message>
+    <message>
+        <source>Copy all lines</source>
+        <translation>Копировать все строки</translation>
     </message>
 </context>
 <context>
