@@ -23,6 +23,7 @@
 #include "ui/scale.h"
 #include "ui/statistics_window.h"
 #include "ui/task_file.h"
+#include "ui/texts.h"
 
 namespace velkor {
 
@@ -257,7 +258,9 @@ void TForm1::Button7Click() {
 
 QString TForm1::ErrorMessage(const std::exception& error) {
   if (const auto* file = dynamic_cast<const TaskFileError*>(&error)) return file->Message();
-  return FromCp1251(error.what());  // the engine's and the search's messages are Windows-1251
+  // The engine's and the search's messages are Windows-1251, in English; their common phrases
+  // are shown in the user's language.
+  return TranslatedPhrases(FromCp1251(error.what()));
 }
 
 void TForm1::ShowError(const QString& message) {

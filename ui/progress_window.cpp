@@ -96,10 +96,9 @@ bool TForm2::MayWrite(std::uint64_t bytes, std::uint64_t lines) {
   const double rate = bytesPerSecond_ > 0 ? bytesPerSecond_ : kAssumedBytesPerSecond;
   const QLocale english(QLocale::English, QLocale::UnitedStates);
   const QString question =
-      QStringLiteral(
-          "The block layouts of this task fill a \"variants\" file of up to %1 (%2 lines); "
-          "writing it may take about %3.\n\nBuild it? Fewer gaps or more task cards make it "
-          "smaller.")
+      tr("The block layouts of this task fill a \"variants\" file of up to %1 (%2 lines); "
+         "writing it may take about %3.\n\nBuild it? Fewer gaps or more task cards make it "
+         "smaller.")
           .arg(english.formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeSIFormat),
                english.toString(static_cast<qulonglong>(lines)),
                DurationText(static_cast<double>(bytes) / rate));

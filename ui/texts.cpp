@@ -67,6 +67,13 @@ constexpr const char* kPhrases[] = {
     QT_TRANSLATE_NOOP("velkor::Texts", " days"),
     QT_TRANSLATE_NOOP("velkor::Texts", " years"),
     QT_TRANSLATE_NOOP("velkor::Texts", " min"),
+    // The messages of a failed step.
+    QT_TRANSLATE_NOOP("velkor::Texts", "\" is not a whole number"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "cannot be written"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "cannot be created"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "cannot be opened"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "cannot be read"),
+    QT_TRANSLATE_NOOP("velkor::Texts", "cannot be closed"),
 };
 
 }  // namespace

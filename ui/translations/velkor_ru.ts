@@ -199,5 +199,29 @@
         <source>Clear recent tasks</source>
         <translation>Очистить список недавних заданий</translation>
     </message>
+    <message>
+        <source>&quot; is not a whole number</source>
+        <translation>&quot; — не целое число</translation>
+    </message>
+    <message>
+        <source>cannot be written</source>
+        <translation>не удаётся записать</translation>
+    </message>
+    <message>
+        <source>cannot be created</source>
+        <translation>не удаётся создать</translation>
+    </message>
+    <message>
+        <source>cannot be opened</source>
+        <translation>не удаётся открыть</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>не удаётся прочитать</translation>
+    </message>
+    <message>
+        <source>cannot be closed</source>
+        <translation>не удаётся закрыть</translation>
+    </message>
 </context>
 </TS>
