@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTextBrowser>
+#include <QTranslator>
 #include <QtTest>
 
 #include "tests/ui/window_fixture.h"
@@ -170,8 +171,16 @@ void RussianWindowTest::noEnglishCaptionLeft() {
 void RussianWindowTest::everyTextFits() {
   Window w;
   QVERIFY2(Misfits(w.form.get()).isEmpty(), qPrintable(Misfits(w.form.get()).join(' ')));
-  // The fitting factor grows for the longer words, but the window keeps its shape.
-  QVERIFY(w->Scale() < 2);
+  // The fitting factor grows for the longer words, by no more than two steps of it.
+  double english = 0;
+  {
+    const QList<QTranslator*> translators = qApp->findChildren<QTranslator*>();
+    for (QTranslator* t : translators) QCoreApplication::removeTranslator(t);
+    english = Window().form->Scale();
+    for (QTranslator* t : translators) QCoreApplication::installTranslator(t);
+  }
+  QVERIFY2(w->Scale() <= english + 2 * kScaleStep,
+           qPrintable(QStringLiteral("%1 against %2").arg(w->Scale()).arg(english)));
   for (const char* name : {"Form3", "Form2"}) {
     const QWidget* window = Control<QWidget>(w, name);
     QVERIFY2(Misfits(window).isEmpty(), qPrintable(Misfits(window).join(' ')));
