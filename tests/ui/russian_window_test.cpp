@@ -251,7 +251,7 @@ void RussianWindowTest::taskTextInRussian() {
   QStringList entries;
   for (QAction* a : menu->actions())
     if (!a->isSeparator()) entries << a->text();
-  QCOMPARE(entries, (QStringList{U("Копировать задание"), U("Вставить задание"), U("Отменить"),
+  QCOMPARE(entries, (QStringList{U("Копировать задачу"), U("Вставить задачу"), U("Отменить"),
                                  U("Повторить")}));
   // The messages in Russian, the codes they name as they stood.
   QGuiApplication::clipboard()->setText(U("Тб zz\n6п\n7п"));
@@ -259,7 +259,7 @@ void RussianWindowTest::taskTextInRussian() {
   QTest::keyClick(edit1, Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(edit1->text(), U("Тб "));
   QCOMPARE(w.dialogs.errors,
-           QStringList{U("Не вошло в задание из вставленного текста, так как это не карты и не "
+           QStringList{U("Не вошло в задачу из вставленного текста, так как это не карты и не "
                          "подстановки нотации Ru: zz\nПрочитана только первая строка; ещё 2 "
                          "строки пропущены.")});
 }
