@@ -20,4 +20,7 @@ struct ChainCount {
   std::string Text() const;
 };
 
+// C(n, k): 0 outside 0 <= k <= n; exact while it fits 64 bits.
+ChainCount Binomial(int n, int k);
+
 }  // namespace velkor

@@ -51,10 +51,6 @@ class PlacingChain {
   std::array<std::uint8_t, kDeckSize> where_{};
 };
 
-bool IsWild(char ch) {
-  return ch == '?';
-}
-
 constexpr std::uint64_t kAllCards = (1ull << kDeckSize) - 1;
 
 std::uint64_t RankMask(int r) {
@@ -97,15 +93,15 @@ bool TaskCardsAt(std::span<const TaskCard> rows, const NotationTables& tables, R
     return true;
   };
   for (const TaskCard& row : rows) {
-    if (IsWild(row.code[0]) || IsWild(row.code[1])) continue;
+    if (KindOfCode(row.code) != CodeKind::Fixed) continue;
     const Card c = tables.DeckIndex(row.code);
     if (c == kNoCard || !((undealt.mask >> c) & 1) || !take(row.target, c)) return false;
   }
   for (const TaskCard& row : rows) {
-    const bool w0 = IsWild(row.code[0]), w1 = IsWild(row.code[1]);
-    if (w0 == w1) continue;  // fixed or any card
-    const int r = w1 ? tables.RankIndex(row.code[0]) : -1;
-    const int s = w0 ? tables.SuitIndex(row.code[1]) : -1;
+    const CodeKind kind = KindOfCode(row.code);
+    if (kind == CodeKind::Fixed || kind == CodeKind::AnyCard) continue;
+    const int r = kind == CodeKind::RankOnly ? tables.RankIndex(row.code[0]) : -1;
+    const int s = kind == CodeKind::SuitOnly ? tables.SuitIndex(row.code[1]) : -1;
     if (r < 0 && s < 0) return false;
     std::uint64_t candidates = undealt.mask & (r >= 0 ? RankMask(r) : 0x1FFull << (s * kRankCount));
     const int m = std::popcount(candidates);
@@ -192,7 +188,7 @@ bool PlaceTaskCards(CardChain& chain, std::span<const TaskCard> rows, const Nota
 
   // Fixed pass: every card code goes to its target first.
   for (const TaskCard& row : rows) {
-    if (IsWild(row.code[0]) || IsWild(row.code[1])) continue;
+    if (KindOfCode(row.code) != CodeKind::Fixed) continue;
     const Card c = tables.DeckIndex(row.code);
     if (c != kNoCard && !placing.Placed(c))
       placing.MoveToTarget(placing.PositionOf(c), row.target + 1);
@@ -200,15 +196,14 @@ bool PlaceTaskCards(CardChain& chain, std::span<const TaskCard> rows, const Nota
 
   // Wildcard pass, in table order.
   for (const TaskCard& row : rows) {
-    const bool rankOnly = !IsWild(row.code[0]) && IsWild(row.code[1]);
-    const bool suitOnly = IsWild(row.code[0]) && !IsWild(row.code[1]);
-    if (rankOnly) {
+    const CodeKind kind = KindOfCode(row.code);
+    if (kind == CodeKind::RankOnly) {
       const int r = tables.RankIndex(row.code[0]);
       if (r < 0) continue;
       std::array<Card, kSuitCount> cards{};
       for (int s = 0; s < kSuitCount; ++s) cards[s] = static_cast<Card>(s * kRankCount + r);
       placing.MoveRandomToTarget(cards, row.target + 1, random);
-    } else if (suitOnly) {
+    } else if (kind == CodeKind::SuitOnly) {
       const int s = tables.SuitIndex(row.code[1]);
       if (s < 0) continue;
       std::array<Card, kRankCount> cards{};
@@ -220,11 +215,13 @@ bool PlaceTaskCards(CardChain& chain, std::span<const TaskCard> rows, const Nota
   // Does every card-taking row hold a matching card at its target?
   for (const TaskCard& row : rows) {
     const Card c = chain[row.target + 1];
-    const bool w0 = IsWild(row.code[0]), w1 = IsWild(row.code[1]);
-    if (w0 && w1) continue;
+    const CodeKind kind = KindOfCode(row.code);
+    if (kind == CodeKind::AnyCard) continue;
     if (c == kNoCard) return false;
     const CardCode have = tables.Code(c);
-    if ((!w0 && have[0] != row.code[0]) || (!w1 && have[1] != row.code[1])) return false;
+    if ((kind != CodeKind::SuitOnly && have[0] != row.code[0]) ||
+        (kind != CodeKind::RankOnly && have[1] != row.code[1]))
+      return false;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/early_reject.h"
+#include "engine/row_matching.h"
 
 namespace velkor {
 namespace {
@@ -26,61 +27,10 @@ int Count(CardMask m) {
   return std::popcount(m);
 }
 
-bool IsWild(char ch) {
-  return ch == '?';
-}
-
-// Pascal's triangle; a gap count plus the cards of one chain stays far below its size.
-constexpr int kPascalRows = 2 * kDeckSize + 4;
-
-ChainCount Binomial(int n, int k) {
-  if (k < 0 || n < 0 || k > n) return ChainCount::Of(0);
-  static const auto table = [] {
-    std::vector<std::vector<ChainCount>> t(kPascalRows);
-    for (int i = 0; i < kPascalRows; ++i) {
-      t[static_cast<std::size_t>(i)].assign(static_cast<std::size_t>(i) + 1, ChainCount::Of(1));
-      for (int j = 1; j < i; ++j) {
-        ChainCount c = t[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
-        c += t[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j)];
-        t[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = c;
-      }
-    }
-    return t;
-  }();
-  if (n >= kPascalRows)
-    return ChainCount{
-        std::exp(std::lgamma(n + 1.0) - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0)),
-        std::nullopt, false};
-  return table[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
-}
-
 ChainCount Factorial(int n) {
   ChainCount r = ChainCount::Of(1);
   for (int i = 2; i <= n; ++i) r = r * ChainCount::Of(static_cast<std::uint64_t>(i));
   return r;
-}
-
-// Kuhn's augmenting paths: can every row get a card of `cards` of its own?
-bool MatchRows(const std::vector<CardMask>& rows, CardMask cards) {
-  std::array<int, kDeckSize> owner;
-  owner.fill(-1);
-  CardMask seen = 0;
-  auto augment = [&](auto& self, int row) -> bool {
-    for (CardMask m = rows[static_cast<std::size_t>(row)] & cards & ~seen; m; m &= m - 1) {
-      const int c = std::countr_zero(m);
-      seen |= Bit(static_cast<Card>(c));
-      if (owner[c] < 0 || self(self, owner[c])) {
-        owner[c] = row;
-        return true;
-      }
-    }
-    return false;
-  };
-  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-    seen = 0;
-    if (!augment(augment, row)) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -93,22 +43,14 @@ FitPattern::FitPattern(const TaskAnalysis& a, const NotationTables& t) {
   for (int k = 0; k < rows_; ++k) {
     const CardCode c = a.TaskCards[static_cast<std::size_t>(k)].code;
     const auto uk = static_cast<std::size_t>(k);
-    if (IsWild(c[0]) && IsWild(c[1])) {
-      kind[uk] = 3;
-      admitted[uk] = kWholeDeck;
-    } else if (IsWild(c[1])) {
-      kind[uk] = 1;
-      cls[uk] = t.RankIndex(c[0]);
-      admitted[uk] = cls[uk] < 0 ? 0 : RankCards(cls[uk]);
-    } else if (IsWild(c[0])) {
-      kind[uk] = 2;
-      cls[uk] = t.SuitIndex(c[1]);
-      admitted[uk] = cls[uk] < 0 ? 0 : SuitCards(cls[uk]);
-    } else {
-      const Card card = t.DeckIndex(c);
-      kind[uk] = 0;
-      admitted[uk] = card == kNoCard ? 0 : Bit(card);
-    }
+    const CodeKind codeKind = KindOfCode(c);
+    kind[uk] = codeKind == CodeKind::Fixed      ? 0
+               : codeKind == CodeKind::RankOnly ? 1
+               : codeKind == CodeKind::SuitOnly ? 2
+                                                : 3;
+    if (codeKind == CodeKind::RankOnly) cls[uk] = t.RankIndex(c[0]);
+    if (codeKind == CodeKind::SuitOnly) cls[uk] = t.SuitIndex(c[1]);
+    admitted[uk] = CardsOfCode(c, t);
     for (CardMask m = admitted[uk]; m; m &= m - 1) admits_[std::countr_zero(m)] |= 1ull << k;
     if (kind[uk] == 0) gapCards_ &= ~admitted[uk];
   }
@@ -173,7 +115,7 @@ FitPattern::FitPattern(const TaskAnalysis& a, const NotationTables& t) {
 bool FitPattern::Serves(const Suffix& x, CardMask left, int n) const {
   if (n < x.rows || (x.gaps == 0 && n != x.rows) || (x.fixed & ~left)) return false;
   const CardMask free = left & ~x.fixed;
-  if (x.matcher) return MatchRows(x.wildRows, free);
+  if (x.matcher) return FirstUnmatchedRow(x.wildRows, free) < 0;
   for (const auto& [mask, demand] : x.hall)
     if (Count(free & mask) < demand) return false;
   return true;

@@ -31,22 +31,13 @@ bool MayGiveResults(const TaskAnalysis& a, const NotationTables& t) {
   std::uint64_t fixed = 0;
   for (int k = 0; k < rows; ++k) {
     const CardCode c = a.TaskCards[static_cast<std::size_t>(k)].code;
-    if (c[0] != '?' && c[1] != '?') fixed |= 1ull << t.DeckIndex(c);
+    if (KindOfCode(c) == CodeKind::Fixed) fixed |= CardsOfCode(c, t);
   }
   const std::uint64_t free = kDeck & ~fixed;  // a gap's cards, and those of "??"
   for (int k = 0; k < rows; ++k) {
     const CardCode c = a.TaskCards[static_cast<std::size_t>(k)].code;
-    std::uint64_t m = 0;
-    if (c[0] != '?' && c[1] != '?') {
-      m = 1ull << t.DeckIndex(c);
-    } else if (c[0] == '?' && c[1] == '?') {
-      m = free;
-    } else if (c[1] == '?') {
-      for (int s = 0; s < kSuitCount; ++s) m |= 1ull << (s * kRankCount + t.RankIndex(c[0]));
-      m &= free;
-    } else {
-      m = (0x1FFull << (t.SuitIndex(c[1]) * kRankCount)) & free;
-    }
+    // A fixed card stands at its own row; a wildcard takes the cards that no row fixes.
+    const std::uint64_t m = CardsOfCode(c, t) & (KindOfCode(c) == CodeKind::Fixed ? ~0ull : free);
     admits[static_cast<std::size_t>(k)] = m;
   }
   // rightOf[k]: the cards rows k.. admit.

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <numeric>
 
+#include "engine/chain_count.h"
 #include "engine/errors.h"
+#include "engine/row_matching.h"
 
 namespace velkor {
 namespace {
@@ -13,57 +16,39 @@ namespace {
 enum class RowKind { Fixed, RankOnly, SuitOnly, AnyCard, Bad };
 
 RowKind KindOf(CardCode c, const NotationTables& t) {
-  if (c[0] == '?' && c[1] == '?') return RowKind::AnyCard;
-  if (c[1] == '?') return t.RankIndex(c[0]) >= 0 ? RowKind::RankOnly : RowKind::Bad;
-  if (c[0] == '?') return t.SuitIndex(c[1]) >= 0 ? RowKind::SuitOnly : RowKind::Bad;
+  switch (KindOfCode(c)) {
+    case CodeKind::AnyCard:
+      return RowKind::AnyCard;
+    case CodeKind::RankOnly:
+      return t.RankIndex(c[0]) >= 0 ? RowKind::RankOnly : RowKind::Bad;
+    case CodeKind::SuitOnly:
+      return t.SuitIndex(c[1]) >= 0 ? RowKind::SuitOnly : RowKind::Bad;
+    case CodeKind::Fixed:
+      break;
+  }
   return t.DeckIndex(c) != kNoCard ? RowKind::Fixed : RowKind::Bad;
 }
 
-// Kuhn's augmenting paths: can every card-taking row get a card of its own?
-class RowMatcher {
- public:
-  explicit RowMatcher(std::vector<std::bitset<kDeckSize>> fits) : fits_(std::move(fits)) {
-    owner_.fill(-1);
-  }
-  int FirstUnserved() {
-    for (int row = 0; row < static_cast<int>(fits_.size()); ++row) {
-      seen_.reset();
-      if (!Augment(row)) return row;
-    }
-    return -1;
-  }
-
- private:
-  bool Augment(int row) {
-    for (int card = 0; card < kDeckSize; ++card) {
-      if (!fits_[row][card] || seen_[card]) continue;
-      seen_[card] = true;
-      if (owner_[card] < 0 || Augment(owner_[card])) {
-        owner_[card] = row;
-        return true;
-      }
-    }
-    return false;
-  }
-  std::vector<std::bitset<kDeckSize>> fits_;
-  std::array<int, kDeckSize> owner_{};
-  std::bitset<kDeckSize> seen_;
-};
-
-// C(n, k) in 64 bits, nullopt on overflow.
-std::optional<std::uint64_t> Binomial(std::uint64_t n, std::uint64_t k) {
-  if (k > n) return 0;
-  k = std::min(k, n - k);
-  std::uint64_t r = 1;
-  for (std::uint64_t i = 0; i < k; ++i) {
-    // r * (n - i) / (i + 1) is C(n, i + 1); divide first so that only the result can overflow.
-    const std::uint64_t g = std::gcd(r, i + 1);
-    if (__builtin_mul_overflow(r / g, (n - i) / ((i + 1) / g), &r)) return std::nullopt;
-  }
-  return r;
-}
-
 }  // namespace
+
+std::uint64_t CardsOfCode(CardCode c, const NotationTables& t) {
+  std::uint64_t m = 0;
+  switch (KindOfCode(c)) {
+    case CodeKind::AnyCard:
+      return (1ull << kDeckSize) - 1;
+    case CodeKind::RankOnly:
+      if (const int r = t.RankIndex(c[0]); r >= 0)
+        for (int s = 0; s < kSuitCount; ++s) m |= 1ull << (s * kRankCount + r);
+      return m;
+    case CodeKind::SuitOnly:
+      if (const int s = t.SuitIndex(c[1]); s >= 0) m = 0x1FFull << (s * kRankCount);
+      return m;
+    case CodeKind::Fixed:
+      break;
+  }
+  const Card card = t.DeckIndex(c);
+  return card == kNoCard ? 0 : 1ull << card;
+}
 
 int TaskLength(std::string_view task) {
   const int slots = SlotCount(task);
@@ -107,9 +92,10 @@ std::optional<std::uint64_t> CountLayouts(const TaskAnalysis& a) {
   for (int b = 1; b <= a.MaxBlock; ++b)
     if (b == 1 || a.BlockMaxOffset[b - 1] >= 0) ++gaps;
   if (gaps == 0) return 1;
-  const auto cards = static_cast<std::uint64_t>(a.TaskCardCount());
+  const int cards = a.TaskCardCount();
   if (cards > kDeckSize) return 0;
-  return Binomial(kDeckSize - cards + gaps - 1, gaps - 1);
+  const int g = static_cast<int>(gaps);
+  return Binomial(kDeckSize - cards + g - 1, g - 1).exact;
 }
 
 void CheckTask(const TaskAnalysis& a, const NotationTables& t, bool listed) {
@@ -124,12 +110,11 @@ void CheckTask(const TaskAnalysis& a, const NotationTables& t, bool listed) {
     throw TaskRefused("the task holds " + std::to_string(rows) +
                       " task cards; the chain has only 36 places");
 
-  std::vector<std::bitset<kDeckSize>> fits;
+  std::vector<std::uint64_t> fits;
   std::vector<int> rowOf;
   std::bitset<kDeckSize> fixedCards;
   for (int k = 0; k < rows; ++k) {
     const CardCode c = a.TaskCards[k].code;
-    std::bitset<kDeckSize> f;
     switch (KindOf(c, t)) {
       case RowKind::Bad:
         throw TaskRefused('"' + CodeText(c) + "\" is no card or wildcard of the " +
@@ -141,15 +126,12 @@ void CheckTask(const TaskAnalysis& a, const NotationTables& t, bool listed) {
           throw TaskRefused("no deal can fit the task: the card \"" + CodeText(c) +
                             "\" stands twice in it");
         fixedCards.set(t.DeckIndex(c));
-        f.set(t.DeckIndex(c));
         break;
       case RowKind::RankOnly:
-        for (int s = 0; s < kSuitCount; ++s) f.set(s * kRankCount + t.RankIndex(c[0]));
-        break;
       case RowKind::SuitOnly:
-        for (int r = 0; r < kRankCount; ++r) f.set(t.SuitIndex(c[1]) * kRankCount + r);
         break;
     }
+    const std::uint64_t f = CardsOfCode(c, t);
     fits.push_back(f);
     rowOf.push_back(k);
   }
@@ -158,10 +140,10 @@ void CheckTask(const TaskAnalysis& a, const NotationTables& t, bool listed) {
   std::vector<std::size_t> order(fits.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_partition(order.begin(), order.end(),
-                        [&](std::size_t k) { return fits[k].count() == 1; });
-  std::vector<std::bitset<kDeckSize>> ordered;
+                        [&](std::size_t k) { return std::popcount(fits[k]) == 1; });
+  std::vector<std::uint64_t> ordered;
   for (std::size_t k : order) ordered.push_back(fits[k]);
-  if (const int first = RowMatcher(std::move(ordered)).FirstUnserved(); first >= 0) {
+  if (const int first = FirstUnmatchedRow(ordered, (1ull << kDeckSize) - 1); first >= 0) {
     const int unserved = static_cast<int>(order[static_cast<std::size_t>(first)]);
     const CardCode c = a.TaskCards[rowOf[unserved]].code;
     throw TaskRefused("no deal can fit the task: no card is left for \"" + CodeText(c) +

@@ -28,6 +28,20 @@ inline bool IsGap(CardCode c) {
   return c[0] == '*' && c[1] == '*';
 }
 
+// What a task code asks of its position, by its wildcards alone: a card, any card of a rank, any
+// card of a suit, or any card at all.
+enum class CodeKind { Fixed, RankOnly, SuitOnly, AnyCard };
+inline CodeKind KindOfCode(CardCode c) {
+  const bool anyRank = c[0] == '?', anySuit = c[1] == '?';
+  if (anyRank && anySuit) return CodeKind::AnyCard;
+  if (anySuit) return CodeKind::RankOnly;
+  return anyRank ? CodeKind::SuitOnly : CodeKind::Fixed;
+}
+
+// The cards a code admits (bit t: card t, the DeckTemplate index); none for a code that is no
+// card or wildcard of the notation.
+std::uint64_t CardsOfCode(CardCode c, const NotationTables& tables);
+
 // Task length L: the number of whole slots, or 36 as soon as a slot is "**".
 int TaskLength(std::string_view task);
 

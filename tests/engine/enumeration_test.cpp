@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/chain.h"
+#include "engine/chain_count.h"
 #include "engine/deal.h"
 #include "engine/fold_state.h"
 #include "engine/random.h"
@@ -27,6 +28,31 @@ CardChain ChainFrom(const Cards& cards) {
   CardChain chain;
   for (int p = 1; p <= kDeckSize; ++p) chain[p] = cards[static_cast<std::size_t>(p - 1)];
   return chain;
+}
+
+// C(n, k) from the triangle and past it: exact while it fits 64 bits, its size beyond.
+TEST(BinomialTest, ExactWhileItFitsSixtyFourBitsInsideAndPastTheTriangle) {
+  struct Case {
+    int n, k;
+    std::optional<std::uint64_t> exact;
+    double approx;
+  };
+  const Case cases[] = {
+      {4, 2, 6, 6},
+      {3, 5, 0, 0},
+      {5, -1, 0, 0},
+      {62, 31, 465428353255261088ull, 4.65428353255261088e17},
+      {70, 35, std::nullopt, 1.1218627781666e20},  // past 64 bits inside the triangle
+      {100, 1, 100, 100},                          // past the triangle, still exact
+      {100, 98, 4950, 4950},
+      {100, 50, std::nullopt, 1.0089134454556e29},
+  };
+  for (const Case& c : cases) {
+    const ChainCount b = Binomial(c.n, c.k);
+    EXPECT_EQ(b.exact, c.exact) << c.n << " over " << c.k;
+    EXPECT_NEAR(b.approx, c.approx, c.approx * 1e-12) << c.n << " over " << c.k;
+    EXPECT_FALSE(b.bound);
+  }
 }
 
 // The fold done card by card against FoldChain on the whole chain: every table, the flags and
