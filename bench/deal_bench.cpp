@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "bench/ratio_reporter.h"
 #include "engine/engine.h"
 
@@ -177,15 +178,9 @@ VELKOR_DEAL_BENCH(BM_CommonDeal, card_task, kCardTask);
 }  // namespace velkor
 
 int main(int argc, char** argv) {
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
   velkor::bench::RatioReporter reporter({{"BM_Deal/swaps_gap_task", "BM_CommonDeal/gap_task"},
                                          {"BM_Deal/uniform_gap_task", "BM_CommonDeal/gap_task"},
                                          {"BM_Deal/swaps_card_task", "BM_CommonDeal/card_task"},
                                          {"BM_Deal/uniform_card_task", "BM_CommonDeal/card_task"}});
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  return velkor::bench::RunBenchmarks(argc, argv, reporter);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/baseline_deal.h"
+#include "bench/bench_main.h"
 #include "bench/ratio_reporter.h"
 #include "engine/engine.h"
 #include "search/plain_front_end.h"
@@ -89,17 +90,6 @@ VELKOR_REPEATED(BENCHMARK_CAPTURE(BM_Step, window_swaps, Shuffle::Swaps, true));
 }  // namespace velkor
 
 int main(int argc, char** argv) {
-  // The steps write their logs in the working directory: use a scratch one.
-  std::string dir = (std::filesystem::temp_directory_path() / "velkor-early-bench-XXXXXX").string();
-  if (!::mkdtemp(dir.data()) || ::chdir(dir.c_str()) != 0) {
-    std::perror("scratch folder");
-    return 1;
-  }
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
   // The default of velkor-cli search against that day's default (the uniform shuffle), and each
   // shuffle against itself.
   velkor::bench::RatioReporter reporter({
@@ -108,9 +98,6 @@ int main(int argc, char** argv) {
       {"BM_Step/cli_swaps", "BM_Baseline/cli_swaps"},
       {"BM_Step/window_swaps", "BM_Baseline/window_swaps"},
   });
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  std::error_code ec;
-  std::filesystem::current_path("/", ec);
-  std::filesystem::remove_all(dir, ec);
+  // The steps write their logs in the working directory: a scratch one.
+  return velkor::bench::RunBenchmarks(argc, argv, reporter, {.scratch = "velkor-early-bench"});
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "bench/ratio_reporter.h"
 #include "engine/chain.h"
 #include "engine/random.h"
@@ -54,13 +55,7 @@ BENCHMARK(BM_Fold<reference::FoldChain>)
 }  // namespace velkor
 
 int main(int argc, char** argv) {
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
   velkor::bench::RatioReporter reporter(
       std::vector<std::pair<std::string, std::string>>{{"BM_FoldChain", "BM_ReferenceFold"}});
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  return velkor::bench::RunBenchmarks(argc, argv, reporter);
 }

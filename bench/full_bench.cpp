@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "engine/engine.h"
 #include "engine/enumeration.h"
 #include "search/full_search.h"
@@ -183,21 +184,7 @@ class ChainRateReporter : public benchmark::ConsoleReporter {
 }  // namespace velkor
 
 int main(int argc, char** argv) {
-  // The steps write their logs in the working directory: use a scratch one.
-  std::string dir = (std::filesystem::temp_directory_path() / "velkor-full-bench-XXXXXX").string();
-  if (!::mkdtemp(dir.data()) || ::chdir(dir.c_str()) != 0) {
-    std::perror("scratch folder");
-    return 1;
-  }
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
   velkor::ChainRateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  std::error_code ec;
-  std::filesystem::current_path("/", ec);
-  std::filesystem::remove_all(dir, ec);
+  // The steps write their logs in the working directory: a scratch one.
+  return velkor::bench::RunBenchmarks(argc, argv, reporter, {.scratch = "velkor-full-bench"});
 }

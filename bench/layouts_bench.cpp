@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/bench_main.h"
 #include "bench/ratio_reporter.h"
 #include "engine/engine.h"
 
@@ -65,10 +66,8 @@ BENCHMARK(BM_ReadVariant)->Arg(1)->Arg(139128)->Arg(278256)->Unit(benchmark::kMi
 }  // namespace velkor
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   // A ratio of at least 1/3 means the build stays within three times the plain write.
   velkor::bench::RatioReporter reporter(
       {{"BM_BuildVariants", "BM_WriteSameBytes"}, {"BM_ReadVariant/278256", "BM_ReadVariant/1"}});
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  return velkor::bench::RunBenchmarks(argc, argv, reporter, {.interleave = false});
 }

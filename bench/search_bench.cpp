@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "engine/engine.h"
 #include "search/plain_front_end.h"
 #include "search/search_step.h"
@@ -242,22 +243,7 @@ class DealRateReporter : public benchmark::ConsoleReporter {
 }  // namespace velkor
 
 int main(int argc, char** argv) {
-  // The step writes its logs and "variants" in the working directory: use a scratch one.
-  std::string dir =
-      (std::filesystem::temp_directory_path() / "velkor-search-bench-XXXXXX").string();
-  if (!::mkdtemp(dir.data()) || ::chdir(dir.c_str()) != 0) {
-    std::perror("scratch folder");
-    return 1;
-  }
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
   velkor::DealRateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  std::error_code ec;
-  std::filesystem::current_path("/", ec);
-  std::filesystem::remove_all(dir, ec);
+  // The step writes its logs and "variants" in the working directory: a scratch one.
+  return velkor::bench::RunBenchmarks(argc, argv, reporter, {.scratch = "velkor-search-bench"});
 }
