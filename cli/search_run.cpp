@@ -155,6 +155,50 @@ SessionPlan SessionOf(const RunPlan& plan) {
   return s;
 }
 
+// The run's figures and how it ended, to --stats; false when "-" lost its reader.
+bool WriteStatsFile(const RunPlan& plan, const RunEnd& end, const std::exception_ptr& error,
+                    int stopSignal, const SearchSession& session, const CliFrontEnd& frontEnd) {
+  const RunFigures& f = end.figures;
+  RunRecord record = plan.record;
+  record.chains = static_cast<std::uint64_t>(plan.full ? f.dealt : f.deals);
+  record.clearings = static_cast<std::uint64_t>(f.clearings);
+  if (plan.full) record.partChains = f.chains;
+  record.threads = plan.threads;
+  record.seconds = f.seconds;
+  record.complete = plan.full ? f.complete : !error;
+  record.stoppedBy = error                                         ? "error"
+                     : stopSignal                                  ? "signal"
+                     : plan.full && f.complete                     ? "end"
+                     : plan.seconds && f.seconds >= *plan.seconds  ? "seconds"
+                     : plan.results && f.results >= *plan.results  ? "results"
+                     : plan.filtered && f.passed >= *plan.filtered ? "filtered"
+                     : plan.steps                                  ? "steps"
+                                                                   : "end";
+  const std::string json =
+      StatisticsJson(session.Statistics(), ThresholdsOf(frontEnd), RunRecordMembers(record));
+  if (*plan.statsFile != "-") {
+    ReplaceFile(*plan.statsFile, json, {.waitForReader = true});
+    return true;
+  }
+  const int err = WriteOut(json);
+  if (err != 0 && err != EPIPE) throw OutputError(err);
+  return err == 0;
+}
+
+// A line that fails is only seen when its batch is written: the results recorded in between
+// were printed and are counted, but no log holds them.
+void ReportLostLines(const SearchSession& session) {
+  const std::int64_t lostPassed = session.Dropped(Log::RsFiltered);
+  if (const std::int64_t lost = session.Dropped(Log::RsAll); lost > 0)
+    PrintErr("velkor-cli: the last " + std::to_string(lost) + " results (" +
+             std::to_string(lostPassed) +
+             " passed) counted below are in no log, from the one whose log line failed on\n");
+  else if (lostPassed > 0)
+    PrintErr("velkor-cli: the last " + std::to_string(lostPassed) +
+             " passed results counted below are in no filtered log, from the one whose log line "
+             "failed on\n");
+}
+
 }  // namespace
 
 int Run(const RunPlan& plan) {
@@ -185,31 +229,7 @@ int Run(const RunPlan& plan) {
   bool statsPipeGone = false;
   if (plan.statsFile) {
     try {
-      RunRecord record = plan.record;
-      record.chains = static_cast<std::uint64_t>(plan.full ? f.dealt : f.deals);
-      record.clearings = static_cast<std::uint64_t>(f.clearings);
-      if (plan.full) record.partChains = f.chains;
-      record.threads = plan.threads;
-      record.seconds = f.seconds;
-      record.complete = plan.full ? f.complete : !error;
-      record.stoppedBy = error                                         ? "error"
-                         : stopSignal                                  ? "signal"
-                         : plan.full && f.complete                     ? "end"
-                         : plan.seconds && f.seconds >= *plan.seconds  ? "seconds"
-                         : plan.results && f.results >= *plan.results  ? "results"
-                         : plan.filtered && f.passed >= *plan.filtered ? "filtered"
-                         : plan.steps                                  ? "steps"
-                                                                       : "end";
-      const std::string json =
-          StatisticsJson(session.Statistics(), ThresholdsOf(frontEnd), RunRecordMembers(record));
-      if (*plan.statsFile == "-") {
-        if (const int err = WriteOut(json); err == EPIPE)
-          statsPipeGone = true;
-        else if (err != 0)
-          throw OutputError(err);
-      } else {
-        ReplaceFile(*plan.statsFile, json, {.waitForReader = true});
-      }
+      statsPipeGone = !WriteStatsFile(plan, end, error, stopSignal, session, frontEnd);
     } catch (...) {
       if (!error) error = std::current_exception();
     }
@@ -223,17 +243,7 @@ int Run(const RunPlan& plan) {
   // Any message first: the summary is the last line.
   if (showProgress) std::fputs("\r\x1b[K", stderr);
   const int status = error ? ReportFailure(error) : unfinishedPart ? kExitIncomplete : kExitOk;
-  // A line that fails is only seen when its batch is written: the results recorded in between
-  // were printed and are counted, but no log holds them.
-  const std::int64_t lostPassed = session.Dropped(Log::RsFiltered);
-  if (const std::int64_t lost = session.Dropped(Log::RsAll); lost > 0)
-    PrintErr("velkor-cli: the last " + std::to_string(lost) + " results (" +
-             std::to_string(lostPassed) +
-             " passed) counted below are in no log, from the one whose log line failed on\n");
-  else if (lostPassed > 0)
-    PrintErr("velkor-cli: the last " + std::to_string(lostPassed) +
-             " passed results counted below are in no filtered log, from the one whose log line "
-             "failed on\n");
+  ReportLostLines(session);
   PrintErr((plan.summaryJson ? FiguresJson(end.figures) : Figures(end.figures, false)) + "\n");
   // A signal that came after the searchers ended (while the logs closed or the summary waited
   // for its reader) stops the process all the same.
