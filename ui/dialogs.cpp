@@ -10,11 +10,25 @@
 #include <QUrl>
 
 namespace velkor {
+
+QStringList FileDialogFilters(const QString& defaultSuffix) {
+  const char* kind = nullptr;
+  if (defaultSuffix == QLatin1String("png"))
+    kind = QT_TRANSLATE_NOOP("velkor::Dialogs", "PNG images (*.png)");
+  else if (defaultSuffix == QLatin1String("csv"))
+    kind = QT_TRANSLATE_NOOP("velkor::Dialogs", "CSV files (*.csv)");
+  else if (defaultSuffix == QLatin1String("vkt"))
+    kind = QT_TRANSLATE_NOOP("velkor::Dialogs", "Task files (*.vkt)");
+  QStringList filters;
+  if (kind) filters << QCoreApplication::translate("velkor::Dialogs", kind);
+  return filters << QCoreApplication::translate("velkor::Dialogs", "All files (*)");
+}
+
 namespace {
 
 // A dialog that starts with a name such as "*.vkt" (listing only such files), appends the
-// default suffix to a bare name, offers task files or all files, and never asks before replacing
-// a file.
+// default suffix to a bare name, offers files of that kind or all files, and never asks before
+// replacing a file.
 QString AskFileName(QWidget* parent, QFileDialog::AcceptMode mode, const QString& fileName,
                     const QString& defaultSuffix) {
   QFileDialog dialog(parent);
@@ -22,8 +36,7 @@ QString AskFileName(QWidget* parent, QFileDialog::AcceptMode mode, const QString
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setNameFilters({QCoreApplication::translate("velkor::Dialogs", "Task files (*.vkt)"),
-                         QCoreApplication::translate("velkor::Dialogs", "All files (*)")});
+  dialog.setNameFilters(FileDialogFilters(defaultSuffix));
   dialog.setDefaultSuffix(defaultSuffix);
   // A name with a folder ("/home/u/tasks/*.vkt") starts the dialog in that folder.
   const QFileInfo name(fileName);

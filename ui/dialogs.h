@@ -2,6 +2,7 @@
 // Every modal window and every hand-off to the desktop goes through here, so that tests can
 // replace them and never block.
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QUrl;
@@ -27,6 +28,10 @@ class Dialogs {
   // A question answered yes or no; no where nobody can answer.
   virtual bool Ask(QWidget* /*parent*/, const QString& /*question*/) { return false; }
 };
+
+// The file types a file dialog offers for a default suffix ("vkt", "png", "csv"): that kind of
+// file first, then all files.
+QStringList FileDialogFilters(const QString& defaultSuffix);
 
 // The platform's message box, Qt's file dialogs and the desktop's browser.
 class QtDialogs : public Dialogs {

@@ -19,6 +19,7 @@
 #include "ui/about_window.h"
 #include "ui/application.h"
 #include "ui/controls.h"
+#include "ui/dialogs.h"
 #include "ui/fold_window.h"
 #include "ui/guide_window.h"
 #include "ui/progress_window.h"
@@ -125,6 +126,7 @@ class RussianWindowTest : public QObject {
   void guideAndFoldWindowInRussian();
   void taskTextInRussian();
   void logsTaskFilesAndResultLinesStayAsTheyAre();
+  void fileDialogFiltersInRussian();
 };
 
 void RussianWindowTest::initTestCase() {
@@ -262,6 +264,15 @@ void RussianWindowTest::taskTextInRussian() {
            QStringList{U("Не вошло в задачу из вставленного текста, так как это не карты и не "
                          "подстановки нотации Ru: zz\nПрочитана только первая строка; ещё 2 "
                          "строки пропущены.")});
+}
+
+void RussianWindowTest::fileDialogFiltersInRussian() {
+  QCOMPARE(FileDialogFilters(QStringLiteral("png")),
+           (QStringList{U("Изображения PNG (*.png)"), U("Все файлы (*)")}));
+  QCOMPARE(FileDialogFilters(QStringLiteral("csv")),
+           (QStringList{U("Файлы CSV (*.csv)"), U("Все файлы (*)")}));
+  QCOMPARE(FileDialogFilters(QStringLiteral("vkt")),
+           (QStringList{U("Файлы задач (*.vkt)"), U("Все файлы (*)")}));
 }
 
 QTEST_MAIN(RussianWindowTest)

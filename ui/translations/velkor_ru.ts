@@ -4,6 +4,14 @@
 <context>
     <name>velkor::Dialogs</name>
     <message>
+        <source>PNG images (*.png)</source>
+        <translation>Изображения PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+    <message>
         <source>Task files (*.vkt)</source>
         <translation>Файлы задач (*.vkt)</translation>
     </message>
