@@ -36,6 +36,12 @@ int CutAt(int fd, off_t length) {
   return ::ftruncate(fd, length) == 0 ? 0 : errno;
 }
 
+// A file that may be appended to but not cut (chattr +a, some network file systems): the
+// mending leaves it as it is rather than stop every step.
+bool CannotBeCut(int err) {
+  return err == EPERM || err == EACCES || err == EROFS || err == EINVAL;
+}
+
 bool Digits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -115,9 +121,12 @@ int MendTornTail(int fd) {
   std::string tail;
   if (const int err = ReadAt(fd, from, static_cast<std::size_t>(size - from), tail)) return err;
   const std::size_t lf = tail.rfind('\n');
-  if (lf != std::string::npos) return CutAt(fd, from + static_cast<off_t>(lf) + 1);
-  if (from == 0) return CutAt(fd, 0);
-  // Not a line of ours: ended, so that our next line is whole (the descriptor appends).
+  const int err = lf != std::string::npos ? CutAt(fd, from + static_cast<off_t>(lf) + 1)
+                  : from == 0             ? CutAt(fd, 0)
+                                          : EINVAL;
+  if (!CannotBeCut(err)) return err;
+  // Not a line of ours, or a file that cannot be cut: ended, so that the next line is whole (the
+  // descriptor appends).
   const char end[] = "\r\n";
   for (std::size_t done = 0; done < 2;) {
     const ssize_t n = ::write(fd, end + done, 2 - done);
@@ -192,7 +201,8 @@ int AlignPair(int chains, int folds) {
     if (const int err = ReadTail(aheadFd, kMaxFirstBatch, ahead)) return err;
     for (const auto& line : ahead.lines)
       if (line.second.empty()) return 0;
-    return CutAt(aheadFd, 0);
+    const int err = CutAt(aheadFd, 0);
+    return CannotBeCut(err) ? 0 : err;
   }
   // Most openings find the two in step: their last lines are enough to tell.
   std::string chainsKey, foldsKey;
@@ -209,8 +219,10 @@ int AlignPair(int chains, int folds) {
     const std::string& last = pass == 0 ? foldsKey : chainsKey;
     for (std::size_t i = ahead.lines.size() - 1; i-- > 0;) {
       if (ahead.lines[i + 1].second.empty()) break;  // a line not of ours: left alone
-      if (ahead.lines[i].second == last)
-        return CutAt(pass == 0 ? chains : folds, ahead.lines[i + 1].first);
+      if (ahead.lines[i].second == last) {
+        const int err = CutAt(pass == 0 ? chains : folds, ahead.lines[i + 1].first);
+        return CannotBeCut(err) ? 0 : err;
+      }
     }
   }
   return 0;

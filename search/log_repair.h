@@ -19,7 +19,8 @@ inline constexpr std::size_t kAlignWindow = 1024 * 1024;
 
 // Cuts a last line that does not end with LF (a torn line) back to the end of the last whole
 // line. A tail longer than any log line is not ours: it is kept and ended with CR LF, so that the
-// next line starts on its own. Returns 0 or the errno of the failure.
+// next line starts on its own; so is a torn line in a file that cannot be cut (append-only).
+// Returns 0 or the errno of the failure.
 int MendTornTail(int fd);
 
 // What a result's chain line and fold line have in common: its number, its segment lengths and
@@ -32,8 +33,8 @@ std::string ResultKey(std::string_view line);
 // longer one, nor where a line that is not a result line would go. When one of them is empty,
 // the other is cut to nothing only when it holds at most a first batch and was written after the
 // empty one last changed (so a log that the user emptied or deleted, which is newer, is never
-// the cause of a cut). Both descriptors must be open for reading and writing. Returns 0 or the
-// errno of the failure.
+// the cause of a cut). A file that cannot be cut (append-only) is left as it is. Both descriptors
+// must be open for reading and writing. Returns 0 or the errno of the failure.
 int AlignPair(int chains, int folds);
 
 }  // namespace velkor

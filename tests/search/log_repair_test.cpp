@@ -3,7 +3,11 @@
 // anything that was not left by a kill.
 #include "search/log_repair.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -138,6 +142,39 @@ INSTANTIATE_TEST_SUITE_P(
                       Mending{"LastResultNotInTheOther", Chains(0, 5), Folds(10, 12), Chains(0, 5),
                               Folds(10, 12)}),
     [](const ::testing::TestParamInfo<Mending>& p) { return std::string(p.param.name); });
+
+// A log that may only be appended to (chattr +a) cannot be cut: a torn line in it is ended with
+// CR LF instead, as a line that is not a result, and the logs take the next result all the same.
+TEST(AppendOnlyLogTest, TornLineIsEndedAndTheStepGoesOn) {
+  testing::ScratchWorkDir dir;
+  const std::string torn = Chains(0, 3) + "4. <QdQd";
+  testing::WriteFile("vkrs_a.log", torn);
+  testing::WriteFile("vkrf_a.log", Folds(0, 3));
+  const int fd = ::open("vkrs_a.log", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  int flags = 0;
+  if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 ||
+      (flags |= FS_APPEND_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)) {
+    ::close(fd);
+    GTEST_SKIP() << "no append-only files here (not root, or the file system has none)";
+  }
+  struct Clear {
+    int fd, flags;
+    ~Clear() {
+      int plain = flags & ~FS_APPEND_FL;
+      ::ioctl(fd, FS_IOC_SETFLAGS, &plain);
+      ::close(fd);
+    }
+  } clear{fd, flags};
+  const std::string chain = ChainLine(Nth(99)), fold = FoldLine(Nth(99));
+  Logs logs;
+  logs.OpenAll();
+  logs.Write(Log::RsAll, chain.substr(0, chain.size() - 2));
+  logs.Write(Log::RfAll, fold.substr(0, fold.size() - 2));
+  logs.CloseAll();
+  EXPECT_EQ(testing::ReadFile("vkrs_a.log"), torn + "\r\n" + chain);
+  EXPECT_EQ(testing::ReadFile("vkrf_a.log"), Folds(0, 3) + fold);
+}
 
 }  // namespace
 }  // namespace velkor
