@@ -142,7 +142,9 @@ int Main(int argc, char** argv, const velkor::StartState& start) {
       "count",
       "Print how many chains fit the task (exact, or a bound) and the time to deal them all");
   std::optional<std::string> countFile;
-  count->add_option("TASK", countTask, "The task, in UTF-8; - reads it from standard input")
+  count
+      ->add_option("TASK", countTask,
+                   "The task, in UTF-8; - reads it from standard input as a task file")
       ->type_name("");
   count->add_option("--task-file", countFile, kTaskFileHelp)->type_name("FILE");
   count->add_option("--defs", countDefs, DefsHelp())->type_name(Choices(velkor::DefsSetting()));

@@ -185,7 +185,9 @@ std::string CheckFull(const std::vector<PartFile>& parts, bool partial) {
   for (int k = 1; k <= n; ++k)
     if (!byIndex.contains(k)) missing += (missing.empty() ? "" : ", ") + std::to_string(k);
   std::string lacking;
-  if (!missing.empty()) lacking = "part " + missing + " of " + std::to_string(n) + " missing";
+  if (!missing.empty())
+    lacking = (missing.find(',') == std::string::npos ? "part " : "parts ") + missing + " of " +
+              std::to_string(n) + " missing";
   if (!unfinished.empty()) {
     lacking += lacking.empty() ? "" : "; ";
     lacking += NameList(unfinished) + (unfinished.size() == 1 ? " is" : " are") +
@@ -193,7 +195,8 @@ std::string CheckFull(const std::vector<PartFile>& parts, bool partial) {
   }
   if (!lacking.empty() && !partial)
     throw UsageError(lacking + "; merging " + std::to_string(parts.size()) +
-                     " files (--partial puts together what there is)");
+                     (parts.size() == 1 ? " file" : " files") +
+                     " (--partial puts together what there is)");
   return lacking;
 }
 

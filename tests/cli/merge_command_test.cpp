@@ -161,7 +161,9 @@ TEST_F(MergeTest, PartsThatDoNotMakeOneWholeAreRefused) {
     std::vector<std::string> files;
     std::vector<std::string> says;
   } cases[] = {
-      {"Missing", {"p1.json", "p2.json", "p4.json"}, {"part 3 of 4 missing"}},
+      {"Missing", {"p1.json", "p2.json", "p4.json"}, {"part 3 of 4 missing; merging 3 files"}},
+      {"TwoMissing", {"p1.json", "p4.json"}, {"parts 2, 3 of 4 missing; merging 2 files"}},
+      {"OneOfFour", {"p2.json"}, {"parts 1, 3, 4 of 4 missing; merging 1 file "}},
       {"Doubled",
        {"p1.json", "p2.json", "p3.json", "p3-again.json", "p4.json"},
        {"\"p3.json\" and \"p3-again.json\" are both part 3 of 4"}},
