@@ -66,7 +66,9 @@ cleanup() {
   exit "$status"
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 
 fail() { echo "slurm-check: FAIL: $*" >&2; exit 1; }
 say() { echo "slurm-check: $*"; }
@@ -200,8 +202,9 @@ cancelled=
 for try in 1 2 3; do
   id=$(sbatch --parsable --array=3 --cpus-per-task=1 parts.sh) || fail "sbatch --array=3"
   jobs_submitted+=("$id")
-  wait_for "squeue -h -t RUNNING -j $id | grep -q ." 60 || fail "part 3 did not start"
-  sleep 0.5
+  # The script's redirection empties the summary as the part starts; it is written at its end.
+  wait_for "[[ ! -s part3/summary ]]" 60 || fail "part 3 did not start"
+  sleep 0.2
   scancel "$id"
   wait_for "[[ -z \$(squeue -h -j $id) ]]" 60 || fail "job $id did not end"
   if grep -q '"complete": false' part3/stats.json 2>/dev/null; then
