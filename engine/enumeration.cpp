@@ -121,8 +121,7 @@ bool FitPattern::Serves(const Suffix& x, CardMask left, int n) const {
   return true;
 }
 
-std::uint64_t FitPattern::Completable(std::uint64_t states, CardMask left) const {
-  const int n = Count(left);
+std::uint64_t FitPattern::Completable(std::uint64_t states, CardMask left, int n) const {
   std::uint64_t serving = 0;
   for (std::uint64_t m = states; m; m &= m - 1) {
     const int j = std::countr_zero(m);
@@ -221,12 +220,14 @@ bool ChainEnumerator::Enter(int d, Card c) {
   const auto ud = static_cast<std::size_t>(d);
   const CardMask left = left_[ud] & ~Bit(c);
   // A state that no cards can finish now never will: it is dropped.
-  const std::uint64_t states = pattern_->Completable(pattern_->Step(states_[ud], c), left);
+  // Positions 1..d + 1 hold cards, so `left` holds the other 35 - d.
+  const std::uint64_t states =
+      pattern_->Completable(pattern_->Step(states_[ud], c), left, kDeckSize - 1 - d);
   if (!states) return false;
   // With c at position d + 1, the cards at d + 2.. are `left`: position d can be taken out only
   // if it meets one of them. Else every chain below is no result; cut them if they can be
   // counted exactly (a count over several layouts may count a chain twice).
-  if (pruned_ && d >= 1 && d <= kDeckSize - 2 && !MatchesOneOf(chain_[ud - 1], left)) {
+  if (pruned_ && d >= 1 && Hopeless(chain_[ud - 1], d, c, left)) {
     std::optional<std::uint64_t> n = pattern_->QuickCompletions(states, left);
     if (!n) {
       const ChainCount count = pattern_->Completions(states, left);
@@ -244,6 +245,23 @@ bool ChainEnumerator::Enter(int d, Card c) {
   fold_[ud + 1] = fold_[ud];
   fold_[ud + 1].Push(c);
   return true;
+}
+
+bool ChainEnumerator::Hopeless(Card before, int d, Card c, CardMask left) {
+  // Position d meets none of the cards to come.
+  if (d <= kDeckSize - 2 && !MatchesOneOf(before, left)) return true;
+  if (d + 1 > kDeckSize - 2) return false;
+  // c, at d + 1, meets none of them either: it never meets one two places on.
+  if (!MatchesOneOf(c, left)) return true;
+  // A card to come that meets no other card to come can only stand at 35 or 36. (Looked for only
+  // near the end, where few cards are left: with many, every card meets another.)
+  if (d < kDeckSize - 13) return false;
+  int lone = 0;
+  for (CardMask m = left; m; m &= m - 1) {
+    const int x = std::countr_zero(m);
+    lone += !MatchesOneOf(static_cast<Card>(x), left & ~Bit(static_cast<Card>(x)));
+  }
+  return lone > 2;
 }
 
 void ChainEnumerator::Start(std::span<const Card> prefix) {

@@ -51,7 +51,11 @@ class FitPattern {
     return static_cast<Card>(std::countr_zero(rowCards_[static_cast<std::size_t>(j)]));
   }
   // Those of the states from which the cards `left` can finish the chain.
-  std::uint64_t Completable(std::uint64_t states, CardMask left) const;
+  std::uint64_t Completable(std::uint64_t states, CardMask left) const {
+    return Completable(states, left, std::popcount(left));
+  }
+  // The same, told that `left` holds n cards.
+  std::uint64_t Completable(std::uint64_t states, CardMask left, int n) const;
   // Whether the cards `left` can finish the chain from one of the states.
   bool CanComplete(std::uint64_t states, CardMask left) const {
     return Completable(states, left) != 0;
@@ -129,6 +133,9 @@ class ChainEnumerator {
 
  private:
   bool Enter(int d, Card c);
+  // With `before` at position d and c at d + 1: whether no chain of the cards `left` to come
+  // can pass the early test.
+  static bool Hopeless(Card before, int d, Card c, CardMask left);
   // From depth_, where the state is forced: the fixed cards to the end, folded at once.
   void FillForced();
 

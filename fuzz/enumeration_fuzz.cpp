@@ -148,6 +148,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(dealt == brute);  // in order, each once
 
+  // Pruned: as many chains, every one not cut the same, no result cut.
+  {
+    ChainEnumerator pruned(pattern, true);
+    std::size_t nth = 0;
+    for (; pruned.Next(); ++nth) {
+      FUZZ_CHECK(nth < brute.size());
+      CardChain folded = ChainOf(brute[nth]);
+      FoldTables tables;
+      FoldChain(folded, ChainOf(brute[nth]), tables);
+      if (pruned.Skipped()) {
+        FUZZ_CHECK(RemainingCards(folded) != 2);
+      } else {
+        FUZZ_CHECK(pruned.Cards() == brute[nth]);
+        FUZZ_CHECK(pruned.Fold().Remaining() == RemainingCards(folded));
+      }
+    }
+    FUZZ_CHECK(nth == brute.size());
+  }
+
   const ChainCount count = CountChains(pattern);
   FUZZ_CHECK(count.exact.has_value());
   FUZZ_CHECK(count.bound ? *count.exact >= brute.size() : *count.exact == brute.size());
