@@ -123,8 +123,7 @@ QString TForm1::SearchOneStep() {
   }
   titleShown_.invalidate();
   // The title says it too, for a window that is not in front, until the task or "GM:" changes.
-  setWindowTitle(PlainTitle() +
-                 QStringLiteral(" \u2014 Full: done, %1 chains dealt").arg(full->dealt));
+  setWindowTitle(PlainTitle() + tr(" \u2014 Full: done, %1 chains dealt").arg(full->dealt));
   const double rate = full->dealt > 0 ? 100.0 * static_cast<double>(full->results) /
                                             static_cast<double>(full->dealt)
                                       : 0;

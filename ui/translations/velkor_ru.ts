@@ -32,7 +32,7 @@
     <name>velkor::FoldWindow</name>
     <message>
         <source>As dealt, with its segments:</source>
-        <translation>Как роздано, с сегментами:</translation>
+        <translation>Раздача и её сегменты:</translation>
     </message>
     <message>
         <source>%1: EFL</source>
@@ -77,9 +77,9 @@
     <message numerus="yes">
         <source>As dealt: %n cards. The fold takes out %1 of them in %2 segments; Next shows each take-out.</source>
         <translation>
-            <numerusform>Как роздано: %n карта. Свёртка снимает из них %1 в %2 сегментах; «Далее» показывает каждое снятие.</numerusform>
-            <numerusform>Как роздано: %n карты. Свёртка снимает из них %1 в %2 сегментах; «Далее» показывает каждое снятие.</numerusform>
-            <numerusform>Как роздано: %n карт. Свёртка снимает из них %1 в %2 сегментах; «Далее» показывает каждое снятие.</numerusform>
+            <numerusform>Раздача: %n карта. Свёртка снимает из них %1 в %2 сегментах; «Далее» показывает каждое снятие.</numerusform>
+            <numerusform>Раздача: %n карты. Свёртка снимает из них %1 в %2 сегментах; «Далее» показывает каждое снятие.</numerusform>
+            <numerusform>Раздача: %n карт. Свёртка снимает из них %1 в %2 сегментах; «Далее» показывает каждое снятие.</numerusform>
         </translation>
     </message>
     <message>
@@ -346,6 +346,10 @@ The share is over distinct chains; &quot;Random&quot; draws a layout first, so t
     <message>
         <source>Statistics…</source>
         <translation>Статистика…</translation>
+    </message>
+    <message>
+        <source> — Full: done, %1 chains dealt</source>
+        <translation> — Full: готово, роздано цепочек: %1</translation>
     </message>
 </context>
 <context>
