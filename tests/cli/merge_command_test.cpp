@@ -262,3 +262,29 @@ TEST(ThreadCountTest, FollowsTheAffinityMask) {
 
 }  // namespace
 }  // namespace velkor::testing
+
+namespace velkor::testing {
+namespace {
+
+// A part stopped by its time limit is not done: status 4, and its figures say so.
+TEST(UnfinishedPartTest, APartStoppedBySecondsEndsWithStatusFour) {
+  ScratchWorkDir work;
+  Cli cli;
+  // Thirteen "??": about 6·10^9 chains, far more than 0.3 s deals.
+  std::string task = SeededTaskWith("").substr(0, 23 * 3);
+  for (int k = 0; k < 13; ++k) task += "?? ";
+  const CliRun part = cli.Run({"search", task, "--gm", "Full", "--part", "1/2", "--threads", "2",
+                               "--seconds", "0.3", "--print", "none", "--stats", "p.json"});
+  EXPECT_EQ(part.status, 4) << part.err;
+  EXPECT_NE(part.err.find(" partial,"), std::string::npos) << part.err;
+  const Json j = Json::parse(ReadFile("p.json"));
+  EXPECT_EQ(j["stopped_by"], "seconds");
+  EXPECT_EQ(j["complete"], false);
+  // The same stop without --part is what was asked for.
+  const CliRun whole = cli.Run(
+      {"search", task, "--gm", "Full", "--threads", "2", "--seconds", "0.3", "--print", "none"});
+  EXPECT_EQ(whole.status, 0) << whole.err;
+}
+
+}  // namespace
+}  // namespace velkor::testing
