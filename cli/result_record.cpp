@@ -23,6 +23,16 @@ std::string Number(int n) {
   return std::to_string(n);
 }
 
+// Each threshold test's verdict in the table's order ("lf_passed"), then the power transit's
+// ("pt_passed") and the whole one ("passed"), each as `field` makes it.
+template <typename Field>
+std::string Verdicts(const FilterVerdicts& v, Field field) {
+  std::string out;
+  for (const ThresholdTest& t : ThresholdTests())
+    out += field(std::string(t.key) + "_passed", v.*t.verdict);
+  return out + field("pt_passed", v.powerTransit) + field("passed", v.All());
+}
+
 }  // namespace
 
 std::string JsonString(const std::string& utf8) {
@@ -49,14 +59,15 @@ std::string JsonLine(const ResultRecord& r) {
          ",\"fold_line\":" + JsonString(r.foldLine) + ",\"chain\":[" +
          Joined(r.chain, ",", JsonString) + "],\"segments\":[" + Joined(r.segments, ",", Number) +
          "],\"f\":" + std::to_string(r.f) + ",\"efl\":" + std::to_string(r.efl) +
-         ",\"csi\":" + JsonString(r.csi) + ",\"lf_passed\":" + Bool(v.lf) +
-         ",\"efl_passed\":" + Bool(v.efl) + ",\"csi_passed\":" + Bool(v.csi) +
-         ",\"pt_passed\":" + Bool(v.powerTransit) + ",\"passed\":" + Bool(v.All()) + "}\n";
+         ",\"csi\":" + JsonString(r.csi) +
+         Verdicts(v, [](const std::string& name,
+                        bool passed) { return ",\"" + name + "\":" + Bool(passed); }) +
+         "}\n";
 }
 
 std::string TsvHeader() {
-  return "number\tchain_line\tfold_line\tchain\tsegments\tf\tefl\tcsi\tlf_passed\tefl_passed\t"
-         "csi_passed\tpt_passed\tpassed\n";
+  return "number\tchain_line\tfold_line\tchain\tsegments\tf\tefl\tcsi" +
+         Verdicts({}, [](const std::string& name, bool) { return "\t" + name; }) + "\n";
 }
 
 std::string TsvRow(const ResultRecord& r) {
@@ -65,8 +76,10 @@ std::string TsvRow(const ResultRecord& r) {
   return std::to_string(r.number) + '\t' + r.chainLine + '\t' + r.foldLine + '\t' +
          Joined(r.chain, " ", [](const std::string& c) { return c; }) + '\t' +
          Joined(r.segments, ":", Number) + '\t' + std::to_string(r.f) + '\t' +
-         std::to_string(r.efl) + '\t' + r.csi + '\t' + flag(v.lf) + '\t' + flag(v.efl) + '\t' +
-         flag(v.csi) + '\t' + flag(v.powerTransit) + '\t' + flag(v.All()) + '\n';
+         std::to_string(r.efl) + '\t' + r.csi +
+         Verdicts(
+             v, [&](const std::string&, bool passed) { return std::string("\t") + flag(passed); }) +
+         '\n';
 }
 
 }  // namespace velkor::cli
