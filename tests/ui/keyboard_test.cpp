@@ -2,6 +2,7 @@
 // on a threshold that is not a whole number.
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/about_window.h"
 #include "ui/controls.h"
+#include "ui/fold_window.h"
 #include "ui/progress_window.h"
 
 using namespace velkor;
@@ -94,6 +96,7 @@ class KeyboardTest : public QObject {
   void keysOfLockedControlsDoNothing();
   void keysWhenIdle();
   void f9TogglesRunEveryTime();
+  void keysWhereverTheFocusIs();
   void tabFollowsTheReadingOrder();
   void tooltipsNameTheKeys();
   void thresholdNotAWholeNumberIsMarked();
@@ -235,6 +238,94 @@ void KeyboardTest::f9TogglesRunEveryTime() {
   press(Qt::Key_F9, false);
   Control<QComboBox>(w, "ComboBox9")->setCurrentText(QStringLiteral("En"));
   for (int i = 0; i < 4; ++i) press(Qt::Key_F9, i % 2 == 0);
+  QVERIFY(w.dialogs.errors.isEmpty());
+}
+
+// The keys of the window sent where a user's keyboard sends them, to the widget with the focus,
+// after each feature has taken the focus or changed the window: a paste, the result lists, the
+// statistics window and the fold window.
+void KeyboardTest::keysWhereverTheFocusIs() {
+  Window w;
+  QVERIFY(w.active);
+  auto* edit1 = Control<TaskEdit>(w, "Edit1");
+  auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : QApplication::activeWindow(), key, modifiers);
+  };
+  auto runAndStop = [&] {
+    for (int i = 0; i < 2; ++i) {
+      press(Qt::Key_F9);
+      QCOMPARE(w->Running(), i == 0);
+    }
+  };
+  QGuiApplication::clipboard()->setText(QStringLiteral("** "));
+  edit1->setFocus();
+  press(Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(edit1->text(), QStringLiteral("** "));
+  runAndStop();
+  if (QTest::currentTestFailed()) return;
+  press(Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(edit1->text(), QString());
+  press(Qt::Key_Y, Qt::ControlModifier);
+  QCOMPARE(edit1->text(), QStringLiteral("** "));
+  press(Qt::Key_Backspace);
+  QCOMPARE(edit1->text(), QString());
+  press(Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(edit1->text(), QStringLiteral("** "));
+
+  // Results to look at, the focus in a result list.
+  Control<QComboBox>(w, "ComboBox1")->setEditText(QStringLiteral("36"));
+  auto* step = Control<QPushButton>(w, "Button2");
+  auto* list = Control<ResultListBox>(w, "ListBox2");
+  for (int k = 0; k < 200 && list->count() < 2; ++k) QTest::mouseClick(step, Qt::LeftButton);
+  QVERIFY(list->count() >= 2);
+  list->setFocus();
+  list->setCurrentRow(0);
+  runAndStop();
+  if (QTest::currentTestFailed()) return;
+
+  // The statistics window, opened and closed twice by F2 from where the focus is.
+  QWidget* stats = nullptr;
+  for (int i = 0; i < 2; ++i) {
+    list->activateWindow();
+    list->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    press(Qt::Key_F2);
+    stats = w->findChild<QWidget*>(QStringLiteral("Form4"));
+    QVERIFY(stats != nullptr && stats->isVisible());
+    stats->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(stats));
+    runAndStop();
+    if (QTest::currentTestFailed()) return;
+    press(Qt::Key_F2);
+    QVERIFY(!stats->isVisible());
+  }
+
+  // Enter on a result opens its fold; F9 reaches Run from there, Esc closes it, twice.
+  for (int i = 0; i < 2; ++i) {
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    list->setFocus();
+    list->setCurrentRow(0);
+    press(Qt::Key_Return);
+    auto* fold = w->findChild<FoldWindow*>(QStringLiteral("FoldWindow"));
+    QVERIFY(fold != nullptr && fold->isVisible());
+    fold->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fold));
+    runAndStop();
+    if (QTest::currentTestFailed()) return;
+    press(Qt::Key_Escape);
+    QVERIFY(!fold->isVisible());
+  }
+
+  // And back in the main window the task keys still work.
+  w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+  list->setFocus();
+  QGuiApplication::clipboard()->setText(U("6\xd0\xbf ** "));
+  press(Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(edit1->text(), U("6\xd0\xbf ** "));
+  runAndStop();
   QVERIFY(w.dialogs.errors.isEmpty());
 }
 
