@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -55,6 +56,8 @@ int FoldOne(const std::vector<std::string>& cards, bool check, bool steps, Codec
 
 int RunFold(const std::vector<std::string>& cards, bool check, bool steps) {
   Codec codec;
+  if (cards.size() > 1 && std::find(cards.begin(), cards.end(), "-") != cards.end())
+    throw UsageError("- reads the chains from standard input and stands alone, without cards");
   if (cards != std::vector<std::string>{"-"}) return FoldOne(cards, check, steps, codec);
   // One chain or chain line a line of standard input; a bad line ends the reading.
   int status = kExitOk;

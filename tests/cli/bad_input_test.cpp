@@ -49,6 +49,20 @@ TEST_P(BadInputTest, ExitsWithStatusTwoAndAMessageTouchingNoFile) {
   EXPECT_TRUE(std::filesystem::is_empty(cli.TmpDir())) << "a temporary file was left";
 }
 
+// "-" beside cards is a slip of the hand, not a card: the message says what "-" does.
+TEST(FoldStandardInput, StandsAloneAndTheMessageSaysSo) {
+  testing::ScratchWorkDir dir;
+  testing::Cli cli;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"fold", "-", "6s"}, {"fold", "--steps", "6s", "-"}}) {
+    const testing::CliRun r = cli.Run(args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("- reads the chains from standard input and stands alone"),
+              std::string::npos)
+        << r.err;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, BadInputTest,
     ::testing::Values(
@@ -67,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"FoldNotUtf8", Fold("\xFF\xFE " + Example().substr(3))},
         BadInput{"FoldControlCharacters", Fold("\x1B[31m " + Example().substr(3))},
         BadInput{"FoldUnknownOption", {"fold", "-x"}},
+        BadInput{"FoldStandardInputAndCards", {"fold", "-", "6s"}},
+        BadInput{"FoldCardsAndStandardInput", {"fold", "6s", "-"}},
         // variants
         BadInput{"VariantsWithoutTask", {"variants"}},
         BadInput{"VariantsEmptyTask", {"variants", ""}},
