@@ -68,7 +68,12 @@ QComboBox* MakeCombo(QWidget* parent, const SettingInfo& setting) {
   c->setEditable(true);
   c->setInsertPolicy(QComboBox::NoInsert);
   c->setCompleter(nullptr);
-  for (const std::string& item : setting.items) c->addItem(FromCp1251(item));
+  for (const std::string& item : setting.items) {
+    c->addItem(FromCp1251(item));
+    // The values stay as the filters and velkor-cli read them; what each means, in words.
+    const QString hint = ItemHint(item);
+    if (!hint.isEmpty()) c->setItemData(c->count() - 1, hint, Qt::ToolTipRole);
+  }
   c->setEditText(FromCp1251(setting.initial));
   return c;
 }

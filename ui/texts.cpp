@@ -76,7 +76,34 @@ constexpr const char* kPhrases[] = {
     QT_TRANSLATE_NOOP("velkor::Texts", "cannot be closed"),
 };
 
+struct Hint {
+  const char* value;
+  const char* hint;
+};
+constexpr Hint kItemHints[] = {
+    {"Random", QT_TRANSLATE_NOOP("velkor::Texts", "random chains that fit the task")},
+    {"Full", QT_TRANSLATE_NOOP("velkor::Texts", "every chain of the task, once")},
+    {"One", QT_TRANSLATE_NOOP("velkor::Texts", "one block layout for the task")},
+    {"Many", QT_TRANSLATE_NOOP("velkor::Texts", "a new block layout every step")},
+    {"Ru", QT_TRANSLATE_NOOP("velkor::Texts", "Russian card names")},
+    {"En", QT_TRANSLATE_NOOP("velkor::Texts", "English card names")},
+    {"undefined", QT_TRANSLATE_NOOP("velkor::Texts", "no power-transit condition")},
+    {"a card", QT_TRANSLATE_NOOP("velkor::Texts", "an EFL segment ends with the card below")},
+    {"at position",
+     QT_TRANSLATE_NOOP("velkor::Texts", "an EFL segment ends at the position below")},
+    {"3n", QT_TRANSLATE_NOOP("velkor::Texts", "any CSI mark")},
+    {"1Y 2n", QT_TRANSLATE_NOOP("velkor::Texts", "at least one Y")},
+    {"2Y 1n", QT_TRANSLATE_NOOP("velkor::Texts", "at least two Y")},
+    {"3Y", QT_TRANSLATE_NOOP("velkor::Texts", "three Y")},
+};
+
 }  // namespace
+
+QString ItemHint(std::string_view value) {
+  for (const Hint& h : kItemHints)
+    if (value == h.value) return Translated(h.hint);
+  return {};
+}
 
 QString TranslatedPhrases(QString text) {
   for (const char* phrase : kPhrases) {

@@ -149,6 +149,17 @@ void RussianWindowTest::noEnglishCaptionLeft() {
     const QString tip = Control<QWidget>(w, box)->toolTip();
     QVERIFY2(Cyrillic(tip) && EnglishWords(tip).isEmpty(), qPrintable(QLatin1String(box) + tip));
   }
+  // The settings' values stay as the filters read them; each says in Russian what it means.
+  for (const char* name : {"ComboBox3", "ComboBox5", "ComboBox7", "ComboBox8", "ComboBox9"}) {
+    const auto* box = Control<QComboBox>(w, name);
+    QVERIFY(box->count() > 0);
+    for (int i = 0; i < box->count(); ++i) {
+      const QString hint = box->itemData(i, Qt::ToolTipRole).toString();
+      QVERIFY2(Cyrillic(hint) && EnglishWords(hint).isEmpty(),
+               qPrintable(QLatin1String(name) + QLatin1Char(' ') + box->itemText(i) + hint));
+    }
+  }
+  QCOMPARE(Control<QComboBox>(w, "ComboBox8")->itemText(1), QStringLiteral("Many"));
   // Run mode's caption, and the result lists' menu.
   ClickPalette(*w.form, {U("**")});
   auto* button5 = Control<QPushButton>(w, "Button5");

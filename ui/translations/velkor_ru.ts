@@ -730,5 +730,57 @@ RV: One – все раздачи шли по одной выбранной ра
         <source>h</source>
         <translation>ч</translation>
     </message>
+    <message>
+        <source>random chains that fit the task</source>
+        <translation>случайные цепочки, подходящие под задачу</translation>
+    </message>
+    <message>
+        <source>every chain of the task, once</source>
+        <translation>каждая цепочка задачи, по одному разу</translation>
+    </message>
+    <message>
+        <source>one block layout for the task</source>
+        <translation>одна раскладка блоков на задачу</translation>
+    </message>
+    <message>
+        <source>a new block layout every step</source>
+        <translation>новая раскладка блоков на каждом шаге</translation>
+    </message>
+    <message>
+        <source>Russian card names</source>
+        <translation>русские обозначения карт</translation>
+    </message>
+    <message>
+        <source>English card names</source>
+        <translation>английские обозначения карт</translation>
+    </message>
+    <message>
+        <source>no power-transit condition</source>
+        <translation>без условия транзита силы</translation>
+    </message>
+    <message>
+        <source>an EFL segment ends with the card below</source>
+        <translation>сегмент EFL заканчивается картой, указанной ниже</translation>
+    </message>
+    <message>
+        <source>an EFL segment ends at the position below</source>
+        <translation>сегмент EFL заканчивается на позиции, указанной ниже</translation>
+    </message>
+    <message>
+        <source>any CSI mark</source>
+        <translation>любая метка CSI</translation>
+    </message>
+    <message>
+        <source>at least one Y</source>
+        <translation>хотя бы одна Y</translation>
+    </message>
+    <message>
+        <source>at least two Y</source>
+        <translation>хотя бы две Y</translation>
+    </message>
+    <message>
+        <source>three Y</source>
+        <translation>три Y</translation>
+    </message>
 </context>
 </TS>
