@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "search/chain_line_reader.h"
+#include "search/filters.h"
 #include "search/settings.h"
 #include "ui/about_window.h"
 #include "ui/application.h"
@@ -109,7 +110,9 @@ void TForm1::ConnectHandlers() {
   connect(ComboBox9, &QComboBox::currentTextChanged, this, &TForm1::ComboBox9Change);
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
   // A new test makes the passed counts mean something else; a new "GM:" or "RV:" everything.
-  for (QComboBox* filter : {ComboBox1, ComboBox3, ComboBox4, ComboBox5, ComboBox6})
+  std::vector<QComboBox*> filters{ComboBox5, ComboBox6};  // the power transit's
+  for (const ThresholdTest& t : ThresholdTests()) filters.push_back(SettingBox(t.setting));
+  for (QComboBox* filter : filters)
     connect(filter, &QComboBox::currentTextChanged, this, [this] { session_.FiltersChanged(); });
   connect(ComboBox7, &QComboBox::currentTextChanged, this, [this](const QString& gm) {
     session_.GmChanged(gm.toStdString() == kFullGm);  // compared exactly, letter case included

@@ -201,6 +201,8 @@ class TForm1 : public QWidget {
   TForm3* Form3 = nullptr;
   TForm4* Form4 = nullptr;
 
+  // The combo box of a setting; none for the task.
+  QComboBox* SettingBox(Setting s) const;
   // The twenty controls that locking saves, disables and restores.
   std::array<QWidget*, kLockedControlCount> LockedControls() const;
   // The state that the last LockControls saved for one of LockedControls(); false for another.

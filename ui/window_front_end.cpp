@@ -11,33 +11,31 @@
 
 namespace velkor {
 
-std::string WindowFrontEnd::Text(Setting s) const {
-  const QComboBox* box = nullptr;
+QComboBox* TForm1::SettingBox(Setting s) const {
   switch (s) {
     case Setting::Edit1:
-      return form_.Editor().Task();  // the bytes that Edit1 shows
+      return nullptr;  // the task box is the editor's
     case Setting::ComboBox1:
-      box = form_.ComboBox1;
-      break;
+      return ComboBox1;
     case Setting::ComboBox2:
-      box = form_.ComboBox2;
-      break;
+      return ComboBox2;
     case Setting::ComboBox3:
-      box = form_.ComboBox3;
-      break;
+      return ComboBox3;
     case Setting::ComboBox4:
-      box = form_.ComboBox4;
-      break;
+      return ComboBox4;
     case Setting::ComboBox5:
-      box = form_.ComboBox5;
-      break;
+      return ComboBox5;
     case Setting::ComboBox6:
-      box = form_.ComboBox6;
-      break;
+      return ComboBox6;
     case Setting::ComboBox8:
-      box = form_.ComboBox8;
-      break;
+      return ComboBox8;
   }
+  return nullptr;
+}
+
+std::string WindowFrontEnd::Text(Setting s) const {
+  if (s == Setting::Edit1) return form_.Editor().Task();  // the bytes that Edit1 shows
+  const QComboBox* box = form_.SettingBox(s);
   return box == nullptr ? std::string() : ToCp1251(box->currentText());
 }
 
