@@ -11,6 +11,7 @@
 #include "search/settings.h"
 #include "search/wilson_interval.h"
 #include "tests/cli/cli_support.h"
+#include "tests/support/device_node.h"
 
 namespace velkor {
 namespace {
@@ -141,8 +142,10 @@ class OutputErrorTest : public ::testing::TestWithParam<Command> {};
 
 TEST_P(OutputErrorTest, FullDiskExitsOneWithTheReason) {
   testing::ScratchWorkDir dir;
+  if (!testing::MakeDeviceLike(dir.Path() / "full", "/dev/full"))
+    GTEST_SKIP() << testing::kNoDeviceNode;
   Cli cli;
-  const int full = open("/dev/full", O_WRONLY);
+  const int full = open((dir.Path() / "full").c_str(), O_WRONLY);
   ASSERT_GE(full, 0);
   const CliRun r = cli.Run(GetParam().args, Spawn{full});
   close(full);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/cli/cli_support.h"
+#include "tests/support/device_node.h"
 
 namespace velkor::testing {
 namespace {
@@ -191,9 +192,12 @@ TEST_F(FullSearchTest, ProgressOnATerminalTellsTheTimeLeft) {
     for (int k = 0; k < 13; ++k) tail += "?? ";
     return tail;
   }();
+  // script(1) writes its copy of the session to a null node of the run's folder.
+  if (!testing::MakeDeviceLike(dir.Path() / "null", "/dev/null"))
+    GTEST_SKIP() << testing::kNoDeviceNode;
   const std::string command = "cd '" + dir.Path().string() +
                               "' && script -qec \"'" VELKOR_CLI "' search '" + task +
-                              "' --gm Full --threads 1 --seconds 0.6 --print none\" /dev/null "
+                              "' --gm Full --threads 1 --seconds 0.6 --print none\" null "
                               "</dev/null";
   std::string out;
   FILE* p = ::popen(command.c_str(), "r");

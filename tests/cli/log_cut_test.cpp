@@ -15,6 +15,7 @@
 
 #include "search/logs.h"
 #include "tests/cli/cli_support.h"
+#include "tests/support/device_node.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/log_results.h"
 #include "tests/support/small_tmpfs.h"
@@ -54,6 +55,7 @@ class LogCutTest : public ::testing::TestWithParam<CutCase> {
   testing::CliRun Search(const fs::path& dir, const char* print) {
     const CutCase& c = GetParam();
     c.prepare(dir);
+    if (IsSkipped()) return {};
     const testing::FileSizeLimit limit(c.sizeLimit ? c.sizeLimit : RLIM_INFINITY);
     EXPECT_TRUE(limit.Ok());
     testing::Cli cli;
@@ -67,6 +69,7 @@ TEST_P(LogCutTest, EveryLogEndsAtTheSameResult) {
   testing::ScratchWorkDir dir;
   // Its standard output is empty and its error short.
   const testing::CliRun r = Search(dir.Path(), "filtered");
+  if (IsSkipped()) return;
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
 
@@ -112,6 +115,7 @@ std::pair<long long, long long> Lost(const std::string& err) {
 TEST_P(LogCutTest, TheSummaryTellsTheResultsThatNoLogHolds) {
   testing::ScratchWorkDir dir;
   const testing::CliRun r = Search(dir.Path(), "none");
+  if (IsSkipped()) return;
   ASSERT_EQ(r.status, 1) << r.err;
   const std::vector<std::string> err = testing::Lines(r.err);
   ASSERT_FALSE(err.empty());
@@ -178,7 +182,8 @@ TEST(LogCutTest, FourProgramsOnAFullDiskAccountForEveryLine) {
 
 void Nothing(const fs::path&) {}
 void FilteredChainsToAFullDevice(const fs::path& dir) {
-  fs::create_symlink("/dev/full", dir / "vkrs_f.log");
+  if (!testing::MakeDeviceLike(dir / "full", "/dev/full")) GTEST_SKIP() << testing::kNoDeviceNode;
+  fs::create_symlink("full", dir / "vkrs_f.log");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,6 +9,7 @@
 #include "search/search_step.h"
 #include "tests/cli/cli_support.h"
 #include "tests/support/code_page.h"
+#include "tests/support/device_node.h"
 
 namespace velkor {
 namespace {
@@ -287,7 +288,9 @@ TEST(SearchCommandTest, LogThatCannotBeOpenedEndsTheRunWithStatusOne) {
 
 TEST(SearchCommandTest, LogThatCannotBeWrittenEndsTheRunWithStatusOne) {
   testing::ScratchWorkDir dir;
-  fs::create_symlink("/dev/full", dir.Path() / "vkrf_f.log");
+  if (!testing::MakeDeviceLike(dir.Path() / "full", "/dev/full"))
+    GTEST_SKIP() << testing::kNoDeviceNode;
+  fs::create_symlink("full", dir.Path() / "vkrf_f.log");
   testing::Cli cli;
   const testing::CliRun r = cli.Run({"search", "** ", "--threads", "3", "--lf", "36"});
   EXPECT_EQ(r.status, 1);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <regex>
 
 #include "tests/cli/cli_support.h"
+#include "tests/support/device_node.h"
 
 namespace velkor {
 namespace {
@@ -195,9 +195,9 @@ TEST(StatsOptionTest, WritesWhereTheNameLeadsAndReplacesOnlyAFile) {
   EXPECT_NE(r.out.find("  //  EFL="), std::string::npos) << "the result lines stay: " << r.out;
 
   // Device nodes of the scratch folder with the numbers of the null and full devices.
-  if (::mknod("null", S_IFCHR | 0666, makedev(1, 3)) != 0 ||
-      ::mknod("full", S_IFCHR | 0666, makedev(1, 7)) != 0)
-    GTEST_SKIP() << "mknod needs root";
+  if (!testing::MakeDeviceLike("null", "/dev/null") ||
+      !testing::MakeDeviceLike("full", "/dev/full"))
+    GTEST_SKIP() << testing::kNoDeviceNode;
   r = with("null");
   EXPECT_EQ(r.status, 0) << r.err;
   r = with("full");

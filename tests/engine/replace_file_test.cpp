@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 
 #include "engine/errors.h"
 #include "tests/engine/test_support.h"
+#include "tests/support/device_node.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/small_tmpfs.h"
 
@@ -53,12 +53,6 @@ std::string ErrorOf(const std::function<void()>& write) {
     return e.what();
   }
   return "";
-}
-
-// A node made with mknod in the scratch folder with the numbers of the null and full devices;
-// the machine's own devices are never touched.
-bool MakeDevice(const fs::path& p, unsigned minor) {
-  return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0;
 }
 
 TEST(ReplaceFileTest, ReplacesARegularFileWholeAndKeepsItsMode) {
@@ -250,8 +244,9 @@ TEST(ReplaceFileTest, WritesToASocketThatListens) {
 
 TEST(ReplaceFileTest, WritesACharacterDeviceDirectlyAndKeepsIt) {
   ScratchDir dir;
-  if (!MakeDevice(dir / "null", 3) || !MakeDevice(dir / "full", 7))
-    GTEST_SKIP() << "mknod needs root";
+  if (!testing::MakeDeviceLike(dir / "null", "/dev/null") ||
+      !testing::MakeDeviceLike(dir / "full", "/dev/full"))
+    GTEST_SKIP() << testing::kNoDeviceNode;
   fs::create_symlink("null", dir / "to-null");
   ReplaceFile((dir / "null").string(), "gone");
   ReplaceFile((dir / "to-null").string(), "gone");

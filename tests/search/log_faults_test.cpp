@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "search/search_step.h"
 #include "tests/search/search_support.h"
+#include "tests/support/device_node.h"
 
 namespace velkor {
 namespace {
@@ -19,7 +20,7 @@ const char* const kLogs[] = {"vkrs_a.log", "vkrf_a.log", "vkrs_f.log", "vkrf_f.l
 
 struct LogFault {
   const char* log;
-  bool atOpening;  // a directory in place of the log; otherwise a link to /dev/full
+  bool atOpening;  // a directory in place of the log; otherwise a link to a full device node
 };
 
 class LogFaultTest : public ::testing::TestWithParam<LogFault> {};
@@ -57,7 +58,9 @@ TEST_P(LogFaultTest, EndsTheStepAndKeepsEveryEarlierLine) {
   if (fault.atOpening) {
     fs::create_directory(dir.Path() / fault.log);
   } else {
-    fs::create_symlink("/dev/full", dir.Path() / fault.log);
+    if (!testing::MakeDeviceLike(dir.Path() / "full", "/dev/full"))
+      GTEST_SKIP() << testing::kNoDeviceNode;
+    fs::create_symlink("full", dir.Path() / fault.log);
   }
 
   const int descriptors = testing::OpenDescriptorCount();

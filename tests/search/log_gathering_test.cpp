@@ -13,6 +13,7 @@
 #include "engine/errors.h"
 #include "search/logs.h"
 #include "tests/search/search_support.h"
+#include "tests/support/device_node.h"
 #include "tests/support/file_size_limit.h"
 
 namespace velkor {
@@ -152,7 +153,9 @@ INSTANTIATE_TEST_SUITE_P(Cuts, GatheredLimitTest,
 // "all" logs end at the same result, and every descriptor is closed all the same.
 TEST(GatheringTest, ClosingStopsEveryLogAtTheFirstFailure) {
   testing::ScratchWorkDir dir;
-  fs::create_symlink("/dev/full", dir.Path() / "vkrf_a.log");
+  if (!testing::MakeDeviceLike(dir.Path() / "full", "/dev/full"))
+    GTEST_SKIP() << testing::kNoDeviceNode;
+  fs::create_symlink("full", dir.Path() / "vkrf_a.log");
   const int descriptors = testing::OpenDescriptorCount();
   Logs logs;
   logs.OpenAll();
@@ -201,7 +204,7 @@ struct Ending {
 
 struct FailureCase {
   const char* name;
-  const char* fullLog;  // a link to /dev/full, or nullptr
+  const char* fullLog;  // a link to a full device node, or nullptr
   rlim_t sizeLimit;     // RLIM_INFINITY: none
   std::size_t gather;   // 0: a write per line, the reference
 };
@@ -215,7 +218,13 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
 Ending WriteThrough(const FailureCase& c, std::size_t gather,
                     const std::vector<std::pair<Log, std::string>>& lines) {
   testing::ScratchWorkDir dir;
-  if (c.fullLog) fs::create_symlink("/dev/full", dir.Path() / c.fullLog);
+  if (c.fullLog) {
+    if (!testing::MakeDeviceLike(dir.Path() / "full", "/dev/full")) {
+      [] { GTEST_SKIP() << testing::kNoDeviceNode; }();
+      return {};
+    }
+    fs::create_symlink("full", dir.Path() / c.fullLog);
+  }
   Ending end;
   end.dropped.assign(4, 0);
   Logs logs;
@@ -259,6 +268,7 @@ TEST_P(GatheredFailureTest, EndsAsAWritePerLineStopsAtTheFailure) {
   const FailureCase& c = GetParam();
   const auto lines = SomeLines(120);
   const Ending expected = WriteThrough(c, 0, lines);
+  if (IsSkipped()) return;
   ASSERT_FALSE(expected.error.empty()) << "nothing failed";
   const Ending got = WriteThrough(c, c.gather, lines);
   EXPECT_EQ(got.error, expected.error);

@@ -6,6 +6,7 @@
 #include "search/logs.h"
 #include "search/search_step.h"
 #include "tests/search/search_support.h"
+#include "tests/support/device_node.h"
 
 namespace velkor {
 namespace {
@@ -41,6 +42,7 @@ TEST_P(StepErrorTest, EndsTheStepCleanlyAndTheNextStepWorks) {
   const ErrorCase& c = GetParam();
   Fixture f;
   c.cause(f);
+  if (IsSkipped()) return;
   const int descriptors = testing::OpenDescriptorCount();
   try {
     f.search.SearchStep();
@@ -83,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"LogCannotBeWritten",
                   [](Fixture& f) {
                     f.fe.ticks[Check::CheckBox1] = true;
-                    fs::create_symlink("/dev/full", f.dir.Path() / "vkrf_a.log");
+                    if (!testing::MakeDeviceLike(f.dir.Path() / "full", "/dev/full"))
+                      GTEST_SKIP() << testing::kNoDeviceNode;
+                    fs::create_symlink("full", f.dir.Path() / "vkrf_a.log");
                   },
                   [](Fixture& f) { fs::remove(f.dir.Path() / "vkrf_a.log"); },
                   "\"vkrf_a.log\": cannot be written: No space left on device", false},
@@ -141,7 +145,9 @@ TEST(StepErrorTest, LinesWrittenBeforeAWriteErrorStayWhole) {
   f.fe.ticks[Check::CheckBox1] = true;
   f.search.SearchStep();
   fs::remove(f.dir.Path() / "vkrf_f.log");
-  fs::create_symlink("/dev/full", f.dir.Path() / "vkrf_f.log");
+  if (!testing::MakeDeviceLike(f.dir.Path() / "full", "/dev/full"))
+    GTEST_SKIP() << testing::kNoDeviceNode;
+  fs::create_symlink("full", f.dir.Path() / "vkrf_f.log");
   f.fe.texts[Setting::ComboBox1] = "9";
   EXPECT_THROW(f.search.SearchStep(), IoError);
   const std::string chain = std::string(testing::kExampleChainLine).substr(3);

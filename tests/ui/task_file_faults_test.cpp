@@ -3,7 +3,6 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -13,6 +12,7 @@
 #include <csignal>
 #include <string>
 
+#include "tests/support/device_node.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/controls.h"
@@ -244,7 +244,8 @@ void TaskFileFaultsTest::saveOntoADeviceOrALinkKeepsIt() {
 
   // A node of the scratch folder with the numbers of the null device.
   const QByteArray node = QFile::encodeName(scratch.filePath(QStringLiteral("null")));
-  if (::mknod(node.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) QSKIP("mknod needs root");
+  if (!velkor::testing::MakeDeviceLike(node.constData(), "/dev/null"))
+    QSKIP(velkor::testing::kNoDeviceNode);
   velkor::WriteTaskFile(QFile::decodeName(node), "Ad ");
   struct stat st {};
   QCOMPARE(::lstat(node.constData(), &st), 0);
