@@ -107,10 +107,14 @@ void AddSearchOptions(CLI::App& search, SearchOptions& o) {
   auto* clearAt = search
                       .add_option("--clear-at", o.clearAt,
                                   "Clear the results once CN passes N (default " +
-                                      InfoOf(Setting::ComboBox2).initial + ")")
+                                      InfoOf(Setting::ComboBox2).initial + "; not with --no-clear)")
                       ->type_name("N");
   auto* noClear = search.add_flag("--no-clear", o.noClear, "Never clear the results");
   clearAt->excludes(noClear);
+  // The help says it in words: CLI11's "Excludes:" beside the name pushed the text onto a line
+  // of its own.
+  clearAt->option_text("N");
+  noClear->option_text(" ");
   search.add_option("--steps", o.steps, "Stop after N search steps")->type_name("N");
   search.add_option("--results", o.results, "Stop after N results")->type_name("N");
   search.add_option("--filtered", o.filtered, "Stop after N results that passed the filters")
