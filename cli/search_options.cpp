@@ -76,7 +76,10 @@ std::vector<std::string> ItemsOfOption(std::string_view option) {
   return {};
 }
 
-void AddSearchOptions(CLI::App& search, SearchOptions& o) {
+namespace {
+
+// The task and the settings the filters and the draw read.
+void AddTaskOptions(CLI::App& search, SearchOptions& o) {
   search
       .add_option("TASK", o.task,
                   "The task, in UTF-8: slots of a code and a space, such as \"** \"; - reads it "
@@ -96,6 +99,10 @@ void AddSearchOptions(CLI::App& search, SearchOptions& o) {
   search.add_option("--rv", o.rv, ItemsHelp(InfoOf(Setting::ComboBox8), RvMeaning))
       ->type_name(Choices(InfoOf(Setting::ComboBox8)));
   search.add_option("--defs", o.defs, DefsHelp())->type_name(Choices(DefsSetting()));
+}
+
+// Where results go: the logs and the clearing of the result lists.
+void AddLogOptions(CLI::App& search, SearchOptions& o) {
   search.add_flag("--all", o.all, "Append every result to vkrs_a.log and vkrf_a.log");
   search
       .add_option("--log-dir", o.logDir,
@@ -115,6 +122,10 @@ void AddSearchOptions(CLI::App& search, SearchOptions& o) {
   // of its own.
   clearAt->option_text("N");
   noClear->option_text(" ");
+}
+
+// When the run stops, what it prints, and how it deals.
+void AddRunOptions(CLI::App& search, SearchOptions& o) {
   search.add_option("--steps", o.steps, "Stop after N search steps")->type_name("N");
   search.add_option("--results", o.results, "Stop after N results")->type_name("N");
   search.add_option("--filtered", o.filtered, "Stop after N results that passed the filters")
@@ -165,6 +176,14 @@ void AddSearchOptions(CLI::App& search, SearchOptions& o) {
                   "At the end, write the run's counts, rates with their 95 % intervals and "
                   "histograms of F, EFL and CSI to FILE as JSON (- for standard output)")
       ->type_name("FILE");
+}
+
+}  // namespace
+
+void AddSearchOptions(CLI::App& search, SearchOptions& o) {
+  AddTaskOptions(search, o);
+  AddLogOptions(search, o);
+  AddRunOptions(search, o);
 }
 
 }  // namespace velkor::cli
