@@ -145,18 +145,28 @@ void FoldPicture::Paint(QPainter& p) const {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   p.scale(scale_, scale_);
-  const QColor text = palette().color(QPalette::WindowText);
   QFont font = p.font();
   font.setPixelSize(11);
+  PaintFoldLine(p, font);
+  PaintSegments(p, font);
+  PaintDealt(p, font);
+  PaintNow(p, font);
+  p.restore();
+}
 
-  // The result's own line, with F, the segment lengths, EFL and the CSI mark as it states them:
-  // broken before "F(" and before the fold counts, so that 34 segments still fit.
+const TakeOut* FoldPicture::LastTakeOut() const {
+  return step_ > 0 ? &steps_.takeOuts[static_cast<std::size_t>(step_ - 1)] : nullptr;
+}
+
+// The result's own line, with F, the segment lengths, EFL and the CSI mark as it states them:
+// broken before "F(" and before the fold counts, so that 34 segments still fit.
+void FoldPicture::PaintFoldLine(QPainter& p, const QFont& font) const {
   QFont mono(QStringLiteral("monospace"));
   mono.setStyleHint(QFont::TypeWriter);
   mono.setPixelSize(10);
   mono.setBold(true);
   p.setFont(mono);
-  p.setPen(text);
+  p.setPen(palette().color(QPalette::WindowText));
   const QString& line = shown_.foldLine;
   const qsizetype fAt = line.indexOf(QLatin1String("F("));
   const qsizetype counts = line.lastIndexOf(QLatin1String("//"));
@@ -173,12 +183,10 @@ void FoldPicture::Paint(QPainter& p) const {
   p.setFont(font);
   p.drawText(QRectF(kMargin, kDealtTop - 20, kWidth - 2 * kMargin, 14),
              Qt::AlignLeft | Qt::AlignVCenter, FoldWindow::tr("As dealt, with its segments:"));
+}
 
-  // The dealt chain; a card taken out so far is faded and carries the number of its step.
-  std::vector<int> takenAt(kDeckSize + 1, 0);
-  for (int k = 0; k < step_; ++k)
-    takenAt[static_cast<std::size_t>(steps_.takeOuts[static_cast<std::size_t>(k)].dealtPosition)] =
-        k + 1;
+// A band under each segment of the dealt chain, the EFL segments marked.
+void FoldPicture::PaintSegments(QPainter& p, const QFont& font) const {
   const FoldTables& fold = steps_.fold;
   const int efl = Efl(fold);
   int end = 0;
@@ -210,7 +218,15 @@ void FoldPicture::Paint(QPainter& p) const {
       from = rowEnd + 1;
     }
   }
-  const TakeOut* last = step_ > 0 ? &steps_.takeOuts[static_cast<std::size_t>(step_ - 1)] : nullptr;
+}
+
+// The dealt chain; a card taken out so far is faded and carries the number of its step.
+void FoldPicture::PaintDealt(QPainter& p, const QFont& font) const {
+  std::vector<int> takenAt(kDeckSize + 1, 0);
+  for (int k = 0; k < step_; ++k)
+    takenAt[static_cast<std::size_t>(steps_.takeOuts[static_cast<std::size_t>(k)].dealtPosition)] =
+        k + 1;
+  const TakeOut* last = LastTakeOut();
   for (int pos = 1; pos <= Length(shown_.dealt); ++pos) {
     const QPointF at = DealtPlace(pos);
     const int taken = takenAt[static_cast<std::size_t>(pos)];
@@ -231,7 +247,7 @@ void FoldPicture::Paint(QPainter& p) const {
     }
     // The CSI mark of the first three positions, on their cards' corners.
     if (pos <= 3) {
-      const bool yes = fold.CsiFlags[static_cast<std::size_t>(pos - 1)] == 'Y';
+      const bool yes = steps_.fold.CsiFlags[static_cast<std::size_t>(pos - 1)] == 'Y';
       const QRectF badge(at.x() + kCardWidth - 10, at.y() - 5, 12, 12);
       p.setPen(Qt::NoPen);
       p.setBrush(yes ? QColor(40, 140, 60) : QColor(130, 130, 130));
@@ -240,16 +256,19 @@ void FoldPicture::Paint(QPainter& p) const {
       p.drawText(badge, Qt::AlignCenter, yes ? QStringLiteral("Y") : QStringLiteral("n"));
     }
   }
+}
 
-  // What the last take-out did, then the chain it left.
+// What the last take-out did, then the chain it left.
+void FoldPicture::PaintNow(QPainter& p, const QFont& font) const {
   p.setFont(font);
-  p.setPen(text);
+  p.setPen(palette().color(QPalette::WindowText));
   p.drawText(QRectF(kMargin, kTextTop, kWidth - 2 * kMargin, kTextHeight),
              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text_);
   p.drawText(QRectF(kMargin, kNowTop - 17, kWidth - 2 * kMargin, 14),
              Qt::AlignLeft | Qt::AlignVCenter,
              step_ == 0 ? FoldWindow::tr("Before the first take-out:")
                         : FoldWindow::tr("After take-out %1:").arg(step_));
+  const TakeOut* last = LastTakeOut();
   const int left = Length(now_);
   const int between = last ? PositionOf(now_, last->between) : 0;
   const int right = last ? PositionOf(now_, last->right) : 0;
@@ -268,7 +287,6 @@ void FoldPicture::Paint(QPainter& p) const {
       p.drawLine(QPointF(at.x() - 2, at.y() - 2), QPointF(at.x() - 2, at.y() + kCardHeight + 2));
     }
   }
-  p.restore();
 }
 
 FoldWindow::FoldWindow(Dialogs& dialogs, double scale, QWidget* parent)

@@ -46,6 +46,11 @@ class FoldPicture : public QWidget {
 
  private:
   void Paint(QPainter& p) const;
+  void PaintFoldLine(QPainter& p, const QFont& font) const;
+  void PaintSegments(QPainter& p, const QFont& font) const;
+  void PaintDealt(QPainter& p, const QFont& font) const;
+  void PaintNow(QPainter& p, const QFont& font) const;
+  const TakeOut* LastTakeOut() const;  // of the step shown, or null before the first
   void PaintCard(QPainter& p, QPointF at, Card c, bool faded) const;
   QPointF DealtPlace(int position) const;  // top left of dealt card `position` (1-based)
 
