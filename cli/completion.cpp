@@ -154,7 +154,7 @@ std::string Bash(const CLI::App& app, const std::vector<CommandEntry>& table) {
          "complete -F _velkor_cli velkor-cli\n";
 }
 
-// A text inside the brackets or after the colon of a zsh _arguments spec.
+// A text inside the brackets or after the colon of a zsh _arguments word.
 std::string ZshText(const std::string& text) {
   std::string out;
   for (char ch : text) {
@@ -168,28 +168,28 @@ std::string Zsh(const std::vector<CommandEntry>& table) {
   std::string commands, cases;
   for (const CommandEntry& c : table) {
     commands += "    " + Quoted(c.name + ":" + ZshText(Short(c.help))) + "\n";
-    std::string specs;
+    std::string words;
     for (const OptionEntry& o : c.options) {
-      std::string spec = o.name + (o.value == Value::None ? "" : "=") + "[" + ZshText(o.help) + "]";
-      if (o.value == Value::File) spec += ":file:_files";
-      if (o.value == Value::Folder) spec += ":folder:_files -/";
+      std::string word = o.name + (o.value == Value::None ? "" : "=") + "[" + ZshText(o.help) + "]";
+      if (o.value == Value::File) word += ":file:_files";
+      if (o.value == Value::Folder) word += ":folder:_files -/";
       if (o.value == Value::Word) {
-        spec += ":value:";
+        word += ":value:";
         if (!o.items.empty()) {
-          spec += "(";
+          word += "(";
           for (const std::string& item : o.items) {
             std::string escaped;
             for (char ch : item) escaped += ch == ' ' ? std::string("\\ ") : std::string(1, ch);
-            spec += escaped + " ";
+            word += escaped + " ";
           }
-          spec.back() = ')';
+          word.back() = ')';
         } else {
-          spec += " ";
+          word += " ";
         }
       }
-      specs += "        " + Quoted(spec) + " \\\n";
+      words += "        " + Quoted(word) + " \\\n";
     }
-    cases += "    " + c.name + ")\n      _arguments -s \\\n" + specs + "        '*: :' ;;\n";
+    cases += "    " + c.name + ")\n      _arguments -s \\\n" + words + "        '*: :' ;;\n";
   }
   return "#compdef velkor-cli\n"
          "# zsh completion for velkor-cli, made by velkor-cli --completion zsh\n"
