@@ -42,6 +42,26 @@ void Count(benchmark::State& state, std::int64_t deals, std::int64_t results) {
   state.counters["results"] = static_cast<double>(results);
 }
 
+// Full steps of `search` over every chain of the task, again from the first when all are dealt;
+// counts the chains and results.
+void StepEveryChain(benchmark::State& state, Search& search, const std::string& task, bool pruned) {
+  const FitPattern pattern(AnalyseTask(task), TablesFor(Notation::En));
+  auto queue = std::make_unique<SubtreeQueue>(SplitSubtrees(pattern, 1));
+  auto feed = std::make_unique<ChainFeed>(pattern, *queue, pruned);
+  FullTotals totals;
+  for (auto _ : state) {
+    search.FullStep(*feed, totals);
+    if (feed->Done()) {  // every chain dealt: start again
+      state.PauseTiming();
+      feed.reset();
+      queue = std::make_unique<SubtreeQueue>(SplitSubtrees(pattern, 1));
+      feed = std::make_unique<ChainFeed>(pattern, *queue, pruned);
+      state.ResumeTiming();
+    }
+  }
+  Count(state, totals.dealt.load(), totals.results.load());
+}
+
 void BM_RandomSearch(benchmark::State& state) {
   Engine engine(1);
   engine.SetNotation(Notation::En);
@@ -70,22 +90,8 @@ void FullSearch(benchmark::State& state, int fixed, bool pruned) {
   shared.logs.OpenAll();
   shared.logs.SetGathering(32 * 1024);
   Search search(engine, frontEnd, shared);
-  const FitPattern pattern(AnalyseTask(Task(fixed)), TablesFor(Notation::En));
-  auto queue = std::make_unique<SubtreeQueue>(SplitSubtrees(pattern, 1));
-  auto feed = std::make_unique<ChainFeed>(pattern, *queue, pruned);
-  FullTotals totals;
-  for (auto _ : state) {
-    search.FullStep(*feed, totals);
-    if (feed->Done()) {  // every chain dealt: start again
-      state.PauseTiming();
-      feed.reset();
-      queue = std::make_unique<SubtreeQueue>(SplitSubtrees(pattern, 1));
-      feed = std::make_unique<ChainFeed>(pattern, *queue, pruned);
-      state.ResumeTiming();
-    }
-  }
+  StepEveryChain(state, search, Task(fixed), pruned);
   shared.logs.CloseQuietly();
-  Count(state, totals.dealt.load(), totals.results.load());
 }
 
 // The enumeration alone, pruned or not: every chain of 25 fixed cards and 11 "??" in turn.
@@ -110,21 +116,7 @@ void BM_FullSearch(benchmark::State& state) {
   frontEnd.texts[Setting::Edit1] = Task();
   frontEnd.ticks[Check::CheckBox3] = false;
   Search search(engine, frontEnd);
-  const FitPattern pattern(AnalyseTask(Task()), TablesFor(Notation::En));
-  auto queue = std::make_unique<SubtreeQueue>(SplitSubtrees(pattern, 1));
-  auto feed = std::make_unique<ChainFeed>(pattern, *queue);
-  FullTotals totals;
-  for (auto _ : state) {
-    search.FullStep(*feed, totals);
-    if (feed->Done()) {  // every chain dealt: start again
-      state.PauseTiming();
-      feed.reset();
-      queue = std::make_unique<SubtreeQueue>(SplitSubtrees(pattern, 1));
-      feed = std::make_unique<ChainFeed>(pattern, *queue);
-      state.ResumeTiming();
-    }
-  }
-  Count(state, totals.dealt.load(), totals.results.load());
+  StepEveryChain(state, search, Task(), true);
 }
 
 BENCHMARK(BM_RandomSearch)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
