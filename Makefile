@@ -42,9 +42,8 @@ test: test-plain test-sanitize
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The benchmarks are neither run nor needed under the sanitizers; the Release build compiles them.
 configure-sanitize: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKOR_SANITIZE=ON -DVELKOR_BUILD_BENCH=OFF $(if $(CI),-DVELKOR_WERROR=ON)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKOR_SANITIZE=ON $(if $(CI),-DVELKOR_WERROR=ON)
 
 test-sanitize: configure-sanitize
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
