@@ -24,10 +24,12 @@ int RunCount(const std::string& taskText, const std::string& defs, bool json) {
   const FullSize size = SizeOfFull(task.text, notation);
   const ChainCount& chains = size.chains;
   const double rate = size.rate;
+  const bool hopeless = HopelessTask(task.text, TablesFor(notation));
   if (json) {
     char figures[160];
-    std::snprintf(figures, sizeof figures, ",\"seconds\":%.6g,\"chains_per_second\":%.0f}\n",
-                  chains.approx / rate, rate);
+    std::snprintf(figures, sizeof figures,
+                  ",\"seconds\":%.6g,\"chains_per_second\":%.0f,\"hopeless\":%s}\n",
+                  chains.approx / rate, rate, hopeless ? "true" : "false");
     char approx[32];
     std::snprintf(approx, sizeof approx, "%.17g", chains.approx);
     PrintOut("{\"chains\":" + (chains.exact ? std::to_string(*chains.exact) : approx) +
@@ -43,7 +45,7 @@ int RunCount(const std::string& taskText, const std::string& defs, bool json) {
       std::string(chains.bound ? "at most " : "") + number + " chains fit the task" +
       (chains.bound ? " (a bound: a chain that fits several layouts is counted for each)" : "") +
       "\n" + AboutTime(chains.approx / rate) + rateText);
-  if (HopelessTask(task.text, TablesFor(notation))) PrintOut(std::string(kHopelessText) + "\n");
+  if (hopeless) PrintOut(std::string(kHopelessText) + "\n");
   return kExitOk;
 }
 

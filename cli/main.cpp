@@ -184,8 +184,9 @@ CLI::App* AddCount(CLI::App& app, CountArgs& args) {
       ->type_name("");
   count->add_option("--task-file", args.file, kTaskFileHelp)->type_name("FILE");
   count->add_option("--defs", args.defs, DefsHelp())->type_name(Choices(velkor::DefsSetting()));
-  count->add_flag("--json", args.json,
-                  "Print one JSON object: chains, exact, bound, seconds, chains_per_second");
+  count->add_flag(
+      "--json", args.json,
+      "Print one JSON object: chains, exact, bound, seconds, chains_per_second, hopeless");
   return count;
 }
 
