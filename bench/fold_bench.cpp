@@ -1,4 +1,6 @@
-// The engine's fold against the plain reference fold, on the same shuffled decks, in one run.
+// The engine's fold against the plain reference fold, on the same shuffled decks, in one run; and
+// the decision whether a chain folds down to two against the fold, on the chains that pass the
+// early test.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,6 +10,8 @@
 #include "bench/bench_main.h"
 #include "bench/ratio_reporter.h"
 #include "engine/chain.h"
+#include "engine/deal.h"
+#include "engine/early_reject.h"
 #include "engine/random.h"
 #include "engine/reference/reference_fold.h"
 
@@ -44,18 +48,55 @@ void BM_Fold(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// Whole chains of the deal from the last position down: they pass the early test, and about a
+// quarter of them fold down to two.
+const std::vector<CardChain>& PassingChains() {
+  static const std::vector<CardChain> chains = [] {
+    std::vector<CardChain> d;
+    Random r(7);
+    const NotationTables& tables = TablesFor(Notation::En);
+    while (d.size() < 8192) {
+      CardChain c;
+      if (DealFromLast(c, {}, tables, r)) d.push_back(c);
+    }
+    return d;
+  }();
+  return chains;
+}
+
+void BM_FoldPassing(benchmark::State& state) {
+  const std::vector<CardChain>& chains = PassingChains();
+  FoldTables fold;
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const CardChain& dealt = chains[k++ & (chains.size() - 1)];
+    CardChain chain = dealt;
+    FoldChain(chain, dealt, fold);
+    benchmark::DoNotOptimize(chain);
+    benchmark::DoNotOptimize(fold);
+  }
+}
+
+void BM_DecidePassing(benchmark::State& state) {
+  const std::vector<CardChain>& chains = PassingChains();
+  std::size_t k = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(FoldsDownToTwo(chains[k++ & (chains.size() - 1)]));
+}
+
 // Repetitions in random interleaving, compared by their medians.
 BENCHMARK(BM_Fold<FoldChain>)->Name("BM_FoldChain")->Repetitions(6)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Fold<reference::FoldChain>)
     ->Name("BM_ReferenceFold")
     ->Repetitions(6)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FoldPassing)->Repetitions(6)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecidePassing)->Repetitions(6)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace velkor
 
 int main(int argc, char** argv) {
-  velkor::bench::RatioReporter reporter(
-      std::vector<std::pair<std::string, std::string>>{{"BM_FoldChain", "BM_ReferenceFold"}});
+  velkor::bench::RatioReporter reporter(std::vector<std::pair<std::string, std::string>>{
+      {"BM_FoldChain", "BM_ReferenceFold"}, {"BM_DecidePassing", "BM_FoldPassing"}});
   return velkor::bench::RunBenchmarks(argc, argv, reporter);
 }

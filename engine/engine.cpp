@@ -15,7 +15,7 @@ bool Engine::Deal() {
   if (shuffle_ == Shuffle::Early) {
     if (!DealFromLast(chain_, layouts_.TaskCards(), *tables_, random_)) return true;
     chainBefore_ = chain_;
-    FoldChain();
+    if (FoldsDownToTwo(chain_)) FoldChain();
     chainAfter_ = chain_;
     return true;
   }
@@ -27,9 +27,10 @@ bool Engine::Deal() {
   }
   const bool fits = PlaceTaskCards();
   chainBefore_ = chain_;
-  // Only a chain that fits and may fold down to two is folded; the others stay as dealt, so that
-  // RemainingCards() is 36 and the fold tables keep the last fold's.
-  if (fits && MayFoldDownToTwo(chain_)) FoldChain();
+  // Only a chain that fits and folds down to two is folded; the others stay as dealt, so that
+  // RemainingCards() is 36 and the fold tables keep the last fold's. The early test first: it is
+  // the cheaper and rejects most.
+  if (fits && MayFoldDownToTwo(chain_) && FoldsDownToTwo(chain_)) FoldChain();
   chainAfter_ = chain_;
   return fits;
 }

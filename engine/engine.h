@@ -31,10 +31,11 @@ class alignas(64) Engine {
 
   // One deal as the search step makes it: InitChain, ShuffleChain (or the uniform shuffle),
   // PlaceTaskCards, copy to ChainBefore, FoldChain, copy to ChainAfter. Returns whether the deal
-  // fits the task. The fold is left out for a chain that does not fit or that the early test
-  // rejects: it is no result either way, and RemainingCards() is then 36. With Shuffle::Early the
-  // deal is DealFromLast: a deal that stops early, or whose task cannot be served, counts as a
-  // deal without a result (RemainingCards() 36, Chain and ChainBefore not a dealt chain).
+  // fits the task. Only a result is folded: for a chain that does not fit or does not fold down
+  // to two the fold is left out, RemainingCards() is 36 and the fold tables keep the last
+  // fold's. With Shuffle::Early the deal is DealFromLast: a deal that stops early, or whose task
+  // cannot be served, counts as a deal without a result (RemainingCards() 36, Chain and
+  // ChainBefore not a dealt chain).
   bool Deal();
   // The window deals with the 1000 swaps; the command line may choose the uniform shuffle.
   void SetShuffle(Shuffle shuffle) { shuffle_ = shuffle; }

@@ -1,6 +1,7 @@
-// The early test against the plain reference fold: a chain of 36 cards (repeats allowed) that
-// folds down to two must pass it. Byte 0 narrows the cards to a few ranks and suits, where
-// results are common; the next 36 bytes are the cards.
+// The early test and the exact decision against the plain reference fold: a chain of 36 cards
+// (repeats allowed) that folds down to two must pass the test, and the decision must say
+// whether it does. Byte 0 narrows the cards to a few ranks and suits, where results are common;
+// the next 36 bytes are the cards.
 #include <cstddef>
 #include <cstdint>
 
@@ -25,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CardChain folded = chain;
   FoldTables tables;
   reference::FoldChain(folded, chain, tables);
-  if (RemainingCards(folded) == 2) FUZZ_CHECK(MayFoldDownToTwo(chain));
+  const bool result = RemainingCards(folded) == 2;
+  if (result) FUZZ_CHECK(MayFoldDownToTwo(chain));
+  FUZZ_CHECK(FoldsDownToTwo(chain) == result);
   return 0;
 }

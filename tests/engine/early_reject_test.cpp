@@ -50,6 +50,52 @@ TEST(EarlyRejectTest, ChainsWrittenOut) {
   }
 }
 
+// The exact decision on chains written out, each also folded by the reference fold.
+TEST(FoldsDownToTwoTest, ChainsWrittenOut) {
+  const struct {
+    const char* chain;
+    bool folds;
+  } rows[] = {
+      // 34 take-outs in nine segments, down to 8h Xs.
+      {"Xd Jc As Qs Jh Kh Ac 8c Xh 9h 8s Ad 7c 9c Js Qd 9d 6d Jd Kd 7s 6c 8d Qc Qh 7d Ah 6s Kc "
+       "6h Ks 7h Xc 9s 8h Xs",
+       true},
+      // Folds down to two only in the fold's own order: taking a card out at the last state that
+      // could, forgetting the first cards the cards to its right have had, or folding those
+      // cards on their own first each leave cards over.
+      {"Jc Ac Js Jh 8d 9h Kd 6d 6c Jd 9s Qc 8s Xs 6s 9c Ad Ks Qs Xd As 7h 9d 7s Qd Xh Kh 7d Qh "
+       "Kc 8c 6h 8h 7c Ah Xc",
+       true},
+      // Passes the early test, leaves five: each card has a match far enough right, but not at a
+      // state of the fold where it would be taken out.
+      {"9s Js 6c 8d 7c Ac 9c 6d Ah Jd 8s Kh Ad 7h Ks 8c Qh Jh Jc 8h Qc Kc 9d 9h Xd Kd 7s 7d Xh "
+       "6h Qd As Xs 6s Xc Qs",
+       false},
+      // Leaves 8d Qs Xc.
+      {"9h 7h Ac 6h 9d 7s 9s 7d Kh 8s Ad Jh 6s Jd Qd As 8d 8h 7c Ah Js Jc 6d Qh 8c 9c Qc Kc Xd "
+       "Kd Xs 6c Ks Xh Qs Xc",
+       false},
+      // Only the first card stays: Kd 7s Jc. The decision must go down to position 1.
+      {"Kd Kh 6h 8c Xh 6s Qd Ac 9h 8h Ks Ad 9s 9c As Qh Js 7d Ah 7c 9d Qs 6d Jd 8d 7h 6c Xd Xc "
+       "Kc Xs 8s Qc Jh 7s Jc",
+       false},
+      // Repeats: each card meets its twin two places on.
+      {"6s 7d 6s 7d 6s 7d 6s 7d 6s 7d 6s 7d 6s 7d 6s 7d 6s 7d 6s 7d 6s 7d 6s 7d 6s 7d 6s 7d 6s "
+       "7d 6s 7d 6s 7d 6s 7d",
+       true},
+      // No position qualifies.
+      {"7s Ks Xh 7c Ad 6h Kc Xs Jd 8d As 9c Qc Xd Js 6s 9d Kh 6c Xc Qs 7h Jh Ac Kd 8s Ah Qh 9s "
+       "6d Qd 8h 9h Jc 8c 7d",
+       false},
+  };
+  for (const auto& row : rows) {
+    const CardChain chain = testing::ChainOf(row.chain, Notation::En);
+    ASSERT_FALSE(chain.Empty(kDeckSize)) << row.chain;
+    EXPECT_EQ(ReferenceResult(chain), row.folds) << row.chain;
+    EXPECT_EQ(FoldsDownToTwo(chain), row.folds) << row.chain;
+  }
+}
+
 struct TaskKind {
   const char* name;
   const char* task;  // En codes
@@ -61,7 +107,7 @@ class EarlyRejectOnTasksTest : public ::testing::TestWithParam<TaskKind> {};
 
 // Chains as the uniform shuffle and the placing of the task's cards deal them; the reference
 // fold decides which are results.
-TEST_P(EarlyRejectOnTasksTest, EveryResultPassesAndMostOthersFail) {
+TEST_P(EarlyRejectOnTasksTest, EveryResultPassesMostOthersFailAndTheDecisionIsExact) {
   const TaskKind& kind = GetParam();
   Engine engine(17, UnlistedLayouts{});
   engine.SetNotation(Notation::En);
@@ -78,6 +124,7 @@ TEST_P(EarlyRejectOnTasksTest, EveryResultPassesAndMostOthersFail) {
     const bool may = MayFoldDownToTwo(dealt);
     const bool result = ReferenceResult(dealt);
     ASSERT_TRUE(may || !result) << "a result rejected: " << testing::TextOf(dealt, Notation::En);
+    ASSERT_EQ(FoldsDownToTwo(dealt), result) << testing::TextOf(dealt, Notation::En);
     results += result;
     passed += may;
   }
@@ -97,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 // Cards with repeats from a few ranks and suits fold down to two far more often: many results,
-// and chains that pass the test without being one.
-TEST(EarlyRejectTest, EveryResultPassesOnChainsOfFewRanksAndSuits) {
+// and chains that pass the test without being one, on which the exact decision must say no.
+TEST(EarlyRejectTest, EveryResultPassesAndTheDecisionIsExactOnChainsOfFewRanksAndSuits) {
   Random r(23);
   int results = 0, passedOthers = 0;
   const int chains = 300000 / testing::kSanitizerSlowdown;
@@ -110,6 +157,7 @@ TEST(EarlyRejectTest, EveryResultPassesOnChainsOfFewRanksAndSuits) {
     const bool may = MayFoldDownToTwo(chain);
     const bool result = ReferenceResult(chain);
     ASSERT_TRUE(may || !result) << "a result rejected: " << testing::TextOf(chain, Notation::En);
+    ASSERT_EQ(FoldsDownToTwo(chain), result) << testing::TextOf(chain, Notation::En);
     results += result;
     passedOthers += may && !result;
   }
@@ -117,27 +165,34 @@ TEST(EarlyRejectTest, EveryResultPassesOnChainsOfFewRanksAndSuits) {
   EXPECT_GT(passedOthers, 0);
 }
 
-// The engine's deal runs the test before its fold on the same random stream: the same results,
-// chains and fold tables as dealing and folding every chain.
+// The engine's deal decides before its fold, on the same random stream: the same results,
+// chains and fold tables as dealing and folding every chain (every whole chain, from the last
+// position down).
 TEST(EarlyRejectTest, EngineDealsFindTheResultsOfFoldingEveryChain) {
-  for (const Shuffle shuffle : {Shuffle::Uniform, Shuffle::Swaps}) {
+  for (const Shuffle shuffle : {Shuffle::Uniform, Shuffle::Swaps, Shuffle::Early}) {
     Engine engine(5, UnlistedLayouts{}), plain(5, UnlistedLayouts{});
     engine.SetShuffle(shuffle);
     SilentProgress progress;
     engine.BuildVariants("** ", progress);
     plain.BuildVariants("** ", progress);
-    const int deals = (shuffle == Shuffle::Uniform ? 200000 : 20000) / testing::kSanitizerSlowdown;
+    const int deals = (shuffle == Shuffle::Swaps ? 20000 : 200000) / testing::kSanitizerSlowdown;
     int results = 0;
     for (int k = 0; k < deals; ++k) {
       const bool fits = engine.Deal();
       plain.InitChain();
-      if (shuffle == Shuffle::Uniform)
-        ShuffleUniform(plain.Chain(), plain.RandomSource());
-      else
-        plain.ShuffleChain();
-      ASSERT_EQ(fits, plain.PlaceTaskCards());
+      bool whole = true;
+      if (shuffle == Shuffle::Early) {
+        whole = DealFromLast(plain.Chain(), plain.TaskLayouts().TaskCards(), plain.Tables(),
+                             plain.RandomSource());
+      } else {
+        if (shuffle == Shuffle::Uniform)
+          ShuffleUniform(plain.Chain(), plain.RandomSource());
+        else
+          plain.ShuffleChain();
+        ASSERT_EQ(fits, plain.PlaceTaskCards());
+      }
       plain.ChainBefore() = plain.Chain();
-      plain.FoldChain();
+      if (whole) plain.FoldChain();
       const bool found = plain.RemainingCards() == 2;
       ASSERT_EQ(engine.RemainingCards() == 2, found) << "deal " << k;
       if (!found) continue;
