@@ -244,6 +244,11 @@ int Run(const RunPlan& plan) {
   if (showProgress) std::fputs("\r\x1b[K", stderr);
   const int status = error ? ReportFailure(error) : unfinishedPart ? kExitIncomplete : kExitOk;
   ReportLostLines(session);
+  // Only a task with fewer chains than parts leaves a part without any.
+  if (plan.part && f.chains.approx == 0 && !error)
+    PrintErr("velkor-cli: part " + std::to_string(plan.part->first) + "/" +
+             std::to_string(plan.part->second) +
+             " holds no chain: the task has fewer chains than parts\n");
   PrintErr((plan.summaryJson ? FiguresJson(end.figures) : Figures(end.figures, false)) + "\n");
   // A signal that came after the searchers ended (while the logs closed or the summary waited
   // for its reader) stops the process all the same.

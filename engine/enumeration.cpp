@@ -283,6 +283,26 @@ void ChainEnumerator::Start(std::span<const Card> prefix) {
     }
   pruned_ = pruned;
   leafPending_ = depth_ == kDeckSize;
+  if (pruned_ && depth_ == base_ && base_ < kDeckSize && CutOnTheWay()) cand_[base_] = 0;
+}
+
+bool ChainEnumerator::CutOnTheWay() {
+  // A part's subtree can lie below a card that the enumeration from the first position would
+  // have cut at: its chains are then dealt as the cut chains they are, not folded one by one.
+  for (int d = 1; d < base_; ++d) {
+    const auto ud = static_cast<std::size_t>(d);
+    if (!Hopeless(chain_[ud - 1], d, chain_[ud], left_[ud + 1])) continue;
+    const auto ub = static_cast<std::size_t>(base_);
+    std::optional<std::uint64_t> n = pattern_->QuickCompletions(states_[ub], left_[ub]);
+    if (!n) {
+      const ChainCount count = pattern_->Completions(states_[ub], left_[ub]);
+      if (count.exact && !count.bound) n = count.exact;
+    }
+    if (!n) return false;
+    skip_ = *n;
+    return true;
+  }
+  return false;
 }
 
 bool ChainEnumerator::ResumeAfter(const std::array<Card, kDeckSize>& last) {
@@ -385,11 +405,20 @@ void Expand(const FitPattern& p, const Subtree& tree, std::vector<Subtree>& out)
 
 std::vector<Subtree> RefineSubtrees(const FitPattern& pattern, std::vector<Subtree> trees,
                                     std::size_t atLeast, int maxDepth) {
-  maxDepth = std::min(maxDepth, kDeckSize);
-  while (!trees.empty() && trees.size() < atLeast &&
-         static_cast<int>(trees.front().prefix.size()) < maxDepth) {
+  // A prefix of 35 cards holds one chain: past it a subtree cannot be cut finer.
+  maxDepth = std::min(maxDepth, kDeckSize - 1);
+  bool grew = true;
+  while (grew && trees.size() < atLeast) {
+    grew = false;
     std::vector<Subtree> next;
-    for (const Subtree& t : trees) Expand(pattern, t, next);
+    for (Subtree& t : trees) {
+      if (static_cast<int>(t.prefix.size()) >= maxDepth) {
+        next.push_back(std::move(t));
+        continue;
+      }
+      Expand(pattern, t, next);
+      grew = true;
+    }
     trees = std::move(next);
   }
   return trees;
@@ -400,23 +429,6 @@ std::vector<Subtree> SplitSubtrees(const FitPattern& pattern, std::size_t atLeas
   if (!pattern.CanComplete(root.states, root.left)) return {};
   std::vector<Subtree> trees{Subtree{{}, CountChains(pattern)}};
   return RefineSubtrees(pattern, std::move(trees), atLeast, maxDepth);
-}
-
-std::vector<Subtree> PartOf(const FitPattern& pattern, int part, int parts) {
-  std::vector<Subtree> trees =
-      SplitSubtrees(pattern, static_cast<std::size_t>(16) * static_cast<std::size_t>(parts));
-  double total = 0;
-  for (const Subtree& t : trees) total += t.count.approx;
-  std::vector<Subtree> mine;
-  double before = 0;
-  for (Subtree& t : trees) {
-    // A subtree belongs to the part in which its middle falls, so the parts are consecutive.
-    const double middle = total > 0 ? (before + t.count.approx / 2) / total : 0;
-    before += t.count.approx;
-    const int k = std::min(parts - 1, static_cast<int>(middle * parts));
-    if (k == part - 1) mine.push_back(std::move(t));
-  }
-  return mine;
 }
 
 }  // namespace velkor

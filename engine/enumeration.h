@@ -138,6 +138,9 @@ class ChainEnumerator {
   static bool Hopeless(Card before, int d, Card c, CardMask left);
   // From depth_, where the state is forced: the fixed cards to the end, folded at once.
   void FillForced();
+  // After Start: whether a card of the prefix can no longer be taken out and the prefix's chains
+  // can be counted exactly; if so they are all to be dealt as cut (skip_).
+  bool CutOnTheWay();
 
   const FitPattern* pattern_;
   bool pruned_ = false;
@@ -158,13 +161,11 @@ struct Subtree {
 };
 
 // The root's subtrees expanded level by level until there are at least `atLeast` of them (or
-// the prefixes are `maxDepth` long).
+// the prefixes are `maxDepth` long, at most 35).
 std::vector<Subtree> SplitSubtrees(const FitPattern& pattern, std::size_t atLeast,
-                                   int maxDepth = 30);
-// Each subtree expanded the same way, keeping the order.
+                                   int maxDepth = kDeckSize - 1);
+// Each subtree shorter than `maxDepth` expanded the same way, keeping the order.
 std::vector<Subtree> RefineSubtrees(const FitPattern& pattern, std::vector<Subtree> trees,
-                                    std::size_t atLeast, int maxDepth = 30);
-// Part `part` (1-based) of `parts`: consecutive subtrees, balanced by their weights.
-std::vector<Subtree> PartOf(const FitPattern& pattern, int part, int parts);
+                                    std::size_t atLeast, int maxDepth = kDeckSize - 1);
 
 }  // namespace velkor

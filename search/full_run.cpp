@@ -1,5 +1,6 @@
 #include "search/full_run.h"
 
+#include "engine/part_plan.h"
 #include "engine/task_text.h"
 
 namespace velkor {

@@ -52,8 +52,12 @@ TrialRun TryFullSteps(const std::string& task, Notation notation, const FitPatte
 }
 
 std::vector<Subtree> SpreadTrialTrees(const FitPattern& pattern) {
+  return SpreadTrialTrees(pattern, SplitSubtrees(pattern, 1));
+}
+
+std::vector<Subtree> SpreadTrialTrees(const FitPattern& pattern, std::vector<Subtree> trees) {
   constexpr std::size_t kTrees = 4096;
-  std::vector<Subtree> trees = SplitSubtrees(pattern, kTrees);
+  trees = RefineSubtrees(pattern, std::move(trees), kTrees);
   // Bit-reversed order: the first, the middle, the quarters, the eighths, and so on.
   unsigned bits = 0;
   while ((std::size_t{1} << bits) < trees.size()) ++bits;

@@ -30,5 +30,7 @@ TrialRun TryWindowSteps(const std::string& task, Notation notation, const FitPat
 // The subtrees of the task in an order that spreads a short trial over the whole enumeration: its
 // beginning alone can deal faster or slower than the rest (subtrees that the early test cuts).
 std::vector<Subtree> SpreadTrialTrees(const FitPattern& pattern);
+// The same for the subtrees of a part.
+std::vector<Subtree> SpreadTrialTrees(const FitPattern& pattern, std::vector<Subtree> trees);
 
 }  // namespace velkor

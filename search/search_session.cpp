@@ -365,7 +365,8 @@ std::optional<std::string> CheckSearch(const std::string& task, Notation notatio
   double chains = 0;
   for (const Subtree& t : trees) chains += t.count.approx;
   if (chains <= mostChains) return std::nullopt;
-  const double rate = TryFullSteps(task, notation, pattern, trees, kTrialTime).Rate();
+  const double rate =
+      TryFullSteps(task, notation, pattern, SpreadTrialTrees(pattern, trees), kTrialTime).Rate();
   return TooManyChains(chains, chains / rate);
 }
 
@@ -375,7 +376,7 @@ FullSize SizeOfFull(const std::string& task, Notation notation) {
   CheckTask(analysis, tables, false);
   const FitPattern pattern(analysis, tables);
   return {CountChains(pattern),
-          TryFullSteps(task, notation, pattern, SplitSubtrees(pattern, 1), kTrialTime).Rate()};
+          TryFullSteps(task, notation, pattern, SpreadTrialTrees(pattern), kTrialTime).Rate()};
 }
 
 std::int64_t CountVariants(const std::string& task, Notation notation) {

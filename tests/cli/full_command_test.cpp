@@ -105,6 +105,41 @@ TEST_F(FullSearchTest, PartsTogetherAreTheWholeInItsOrder) {
   }
 }
 
+// Every part of a task with at least as many chains as parts deals some of them (24 chains
+// once went all to the second of two parts); past the chains, a part is an empty run that
+// ends as a finished one and says why it dealt nothing.
+TEST_F(FullSearchTest, EveryPartDealsSomeChainsWhileThereAreEnough) {
+  // 32 cards fixed and four free: 4! = 24 chains.
+  const std::string task =
+      "6s 7s 8s 9s Xs Js Qs Ks As 6d 7d 8d 9d Xd Jd Qd Kd Ad 6c 7c 8c 9c Xc Jc Qc Kc Ac 6h 7h 8h "
+      "9h Xh ?? ?? ?? ?? ";
+  auto dealt = [&](int part, int parts) {
+    const CliRun r = cli.Run({"search", task, "--gm", "Full", "--threads", "1", "--print", "none",
+                              "--part", std::to_string(part) + "/" + std::to_string(parts)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.err);
+    const std::string summary = lines.empty() ? "" : lines.back();
+    EXPECT_EQ(summary.rfind("chains ", 0), 0u) << r.err;
+    const long long n = summary.rfind("chains ", 0) == 0 ? std::stoll(summary.substr(7)) : -1;
+    EXPECT_EQ(n == 0, r.err.find("holds no chain: the task has fewer chains than parts") !=
+                          std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(" exact,"), std::string::npos) << r.err;
+    return n;
+  };
+  for (int parts : {2, 5, 24, 30}) {
+    long long sum = 0;
+    for (int part = 1; part <= parts; ++part) {
+      const long long n = dealt(part, parts);
+      if (parts <= 24) {
+        EXPECT_GT(n, 0) << "part " << part << " of " << parts;
+      }
+      sum += n;
+    }
+    EXPECT_EQ(sum, 24) << parts << " parts";
+  }
+}
+
 // With one gap every chain fits one layout: each part tells its size exactly, and the sizes add
 // up to the count.
 TEST_F(FullSearchTest, PartsOfAOneGapTaskTellTheirSizesExactly) {

@@ -14,6 +14,7 @@
 #include "engine/chain_count.h"
 #include "engine/deal.h"
 #include "engine/fold_state.h"
+#include "engine/part_plan.h"
 #include "engine/random.h"
 #include "engine/reference/reference_fit.h"
 #include "engine/task_text.h"
@@ -246,15 +247,56 @@ TEST_P(EnumerationTest, SubtreesAndPartsTogetherAreTheWhole) {
       EXPECT_DOUBLE_EQ(weight, static_cast<double>(brute_.size()));
     }
   }
-  for (int parts : {1, 2, 3, 7}) {
+  for (int parts : {1, 2, 3, 7, 64}) {
     std::vector<Cards> joined;
-    for (int part = 1; part <= parts; ++part)
+    for (int part = 1; part <= parts; ++part) {
+      const std::size_t before = joined.size();
       for (const Subtree& t : PartOf(pattern, part, parts)) {
         ChainEnumerator e(pattern);
         e.Start(t.prefix);
         for (const Cards& c : Enumerate(e)) joined.push_back(c);
       }
+      EXPECT_GT(joined.size(), before) << "part " << part << " of " << parts << " is empty";
+    }
     EXPECT_EQ(joined, brute_) << parts << " parts";
+  }
+}
+
+// A subtree that begins below a card that can no longer be taken out deals its chains as cut,
+// as the enumeration from the first position does: split finely, the pruned enumeration folds
+// no chain that the whole cuts, and the same results.
+TEST_P(EnumerationTest, SubtreesCutWhatTheWholeCuts) {
+  const FitPattern pattern(AnalyseTask(task_), kEn);
+  struct Folded {
+    std::vector<Cards> chains, results;
+  };
+  auto fold = [&](const std::vector<Subtree>& trees) {
+    Folded out;
+    std::size_t dealt = 0;
+    for (const Subtree& t : trees) {
+      ChainEnumerator e(pattern, true);
+      e.Start(t.prefix);
+      while (e.Next()) {
+        ++dealt;
+        if (e.Skipped()) continue;
+        out.chains.push_back(e.Cards());
+        if (e.Fold().Remaining() == 2) out.results.push_back(e.Cards());
+      }
+    }
+    EXPECT_EQ(dealt, brute_.size());
+    return out;
+  };
+  const Folded whole = fold(SplitSubtrees(pattern, 1));
+  for (std::size_t atLeast : {40, 3000}) {
+    const std::vector<Subtree> trees = SplitSubtrees(pattern, atLeast);
+    ASSERT_GE(trees.size(), std::min(atLeast, brute_.size()));
+    const Folded split = fold(trees);
+    // A count that is exact below a cut where it was not above it cuts more there, never less.
+    EXPECT_TRUE(std::includes(whole.chains.begin(), whole.chains.end(), split.chains.begin(),
+                              split.chains.end()))
+        << atLeast << " subtrees fold " << split.chains.size() << " chains, whole "
+        << whole.chains.size();
+    EXPECT_TRUE(split.results == whole.results) << atLeast << " subtrees";
   }
 }
 

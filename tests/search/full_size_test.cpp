@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/enumeration.h"
+#include "engine/part_plan.h"
 #include "engine/task_text.h"
 #include "search/full_search.h"
 #include "search/full_trial.h"
@@ -215,6 +217,29 @@ TEST(SpreadTrialTreesTest, EverySubtreeOnceFromBothHalves) {
   std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
   EXPECT_EQ(a, b);
+}
+
+// A part's trial is spread over that part alone: every chain of it once, none of another part.
+TEST(SpreadTrialTreesTest, APartsTrialDealsThatPartsChains) {
+  const std::string task = testing::SeededTaskWith("?? ?? ?? ?? ?? ?? ?? ?? ");
+  const FitPattern pattern(AnalyseTask(task), kEn);
+  auto chains = [&](const std::vector<Subtree>& trees) {
+    std::vector<std::array<Card, kDeckSize>> out;
+    for (const Subtree& t : trees) {
+      ChainEnumerator e(pattern);
+      e.Start(t.prefix);
+      while (e.Next()) out.push_back(e.Cards());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::vector<Subtree> part = PartOf(pattern, 2, 3);
+  const std::vector<Subtree> spread = SpreadTrialTrees(pattern, part);
+  const std::vector<Subtree> inOrder = RefineSubtrees(pattern, part, 4096);
+  ASSERT_EQ(spread.size(), inOrder.size());
+  ASSERT_GT(spread.size(), 2u);
+  EXPECT_NE(spread[1].prefix, inOrder[1].prefix);
+  EXPECT_EQ(chains(spread), chains(part));
 }
 
 TEST(FullSizeWordsTest, NumbersTimesAndCounts) {
