@@ -23,7 +23,5 @@ bool HopelessTask(std::string_view task, const NotationTables& tables);
 inline constexpr char kHopelessText[] =
     "no chain of the task can fold down to two cards: in every layout some card has no card of "
     "its rank or suit two or more places to its right, so it can never be taken out";
-// The same in short, for a window's title.
-inline constexpr char kHopelessTitle[] = "no chain of this task can fold down to two cards";
 
 }  // namespace velkor

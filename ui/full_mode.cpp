@@ -72,7 +72,7 @@ void TForm1::RestartFull() {
   QTimer::singleShot(0, this, [this] {
     // A complete task whose own cards forbid every result says so at once.
     if (HopelessTask(editor_.Task(), session_.Tables())) {
-      setWindowTitle(PlainTitle() + FromUtf8(std::string(" \u2014 ") + kHopelessTitle));
+      setWindowTitle(PlainTitle() + tr(" \u2014 no chain of this task can fold down to two cards"));
       return;
     }
     try {

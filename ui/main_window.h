@@ -232,6 +232,8 @@ class TForm1 : public QWidget {
   void ListBoxMouseUp(ResultListBox* clicked, ResultListBox* first, ResultListBox* second,
                       Qt::MouseButton button, QPoint point);
   void StopRunning();
+  // A task whose own cards forbid every result: says so and tells "step" and "Run" to do nothing.
+  bool RefuseHopelessTask();
   void RefreshResults();
   // One step of the search that "GM:" chooses; the message to show once the window is
   // unlocked, when a full search has dealt its last chain.

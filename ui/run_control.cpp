@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "engine/errors.h"
+#include "engine/hopeless_task.h"
 #include "engine/task_text.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -68,7 +69,18 @@ void TForm1::UnlockControls() {
   if (lockedFocus_ && lockedFocus_->isEnabled()) lockedFocus_->setFocus(Qt::OtherFocusReason);
 }
 
+bool TForm1::RefuseHopelessTask() {
+  if (!HopelessTask(editor_.Task(), session_.Tables())) return false;
+  // Before any lock, deal or log: the window stays as it is, and the keys with it.
+  dialogs_.ShowMessage(
+      this, tr("No chain of this task can fold down to two cards: in every block layout some "
+               "card has no card of its rank or suit two or more places to its right, so it can "
+               "never be taken out.\n\nNothing was dealt. Change the task to search it."));
+  return true;
+}
+
 void TForm1::Button2Click() {
+  if (RefuseHopelessTask()) return;
   LockControls();
   setCursor(Qt::WaitCursor);
   Button2->setCursor(Qt::WaitCursor);
@@ -91,6 +103,7 @@ void TForm1::Button2Click() {
 
 void TForm1::Button5Click() {
   if (TaskLength(editor_.Task()) < kDeckSize) return;
+  if (!Running_ && RefuseHopelessTask()) return;
   Running_ = !Running_;
   if (Running_) {
     Button5->setText(Translated("Stop"));

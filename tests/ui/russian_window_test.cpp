@@ -127,6 +127,7 @@ class RussianWindowTest : public QObject {
   void taskTextInRussian();
   void logsTaskFilesAndResultLinesStayAsTheyAre();
   void fileDialogFiltersInRussian();
+  void hopelessTaskInRussian();
 };
 
 void RussianWindowTest::initTestCase() {
@@ -284,6 +285,23 @@ void RussianWindowTest::fileDialogFiltersInRussian() {
            (QStringList{U("Файлы CSV (*.csv)"), U("Все файлы (*)")}));
   QCOMPARE(FileDialogFilters(QStringLiteral("vkt")),
            (QStringList{U("Файлы задач (*.vkt)"), U("Все файлы (*)")}));
+}
+
+// A task that can give no result: the title and the message of "step" and "Run" in Russian.
+void RussianWindowTest::hopelessTaskInRussian() {
+  Window w;
+  ClickPalette(*w.form, {U("**"), U("Вб"), U("Дп"), U("9ч")});
+  QTRY_VERIFY2(w->windowTitle().endsWith(U("не свернётся до двух карт")),
+               qPrintable(w->windowTitle()));
+  ExpectRussian(*w.form, {QString()});
+  QTest::mouseClick(Control<QPushButton>(w, "Button2"), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(w, "Button5"), Qt::LeftButton);
+  QCOMPARE(w.dialogs.errors.size(), 2);
+  QVERIFY(!w->Running());
+  for (const QString& message : w.dialogs.errors) {
+    QVERIFY2(message.startsWith(U("Ни одна цепочка")), qPrintable(message));
+    QVERIFY2(EnglishWords(message).isEmpty(), qPrintable(message));
+  }
 }
 
 QTEST_MAIN(RussianWindowTest)

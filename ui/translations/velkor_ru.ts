@@ -351,6 +351,18 @@ The share is over distinct chains; &quot;Random&quot; draws a layout first, so t
         <source> — Full: done, %1 chains dealt</source>
         <translation> — Full: готово, роздано цепочек: %1</translation>
     </message>
+    <message>
+        <source> — no chain of this task can fold down to two cards</source>
+        <translation> — ни одна цепочка этой задачи не свернётся до двух карт</translation>
+    </message>
+    <message>
+        <source>No chain of this task can fold down to two cards: in every block layout some card has no card of its rank or suit two or more places to its right, so it can never be taken out.
+
+Nothing was dealt. Change the task to search it.</source>
+        <translation>Ни одна цепочка этой задачи не свернётся до двух карт: в любой раскладке блоков у какой-то карты нет ни одной карты того же достоинства или той же масти на два и более места правее неё, поэтому её никогда не снять.
+
+Ничего не роздано. Чтобы искать, измените задачу.</translation>
+    </message>
 </context>
 <context>
     <name>velkor::TForm2</name>
