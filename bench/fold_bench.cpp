@@ -32,22 +32,6 @@ const std::vector<CardChain>& Decks() {
   return decks;
 }
 
-template <void (*Fold)(CardChain&, const CardChain&, FoldTables&)>
-void BM_Fold(benchmark::State& state) {
-  const std::vector<CardChain>& decks = Decks();
-  FoldTables fold;
-  std::size_t k = 0;
-  for (auto _ : state) {
-    const CardChain& dealt = decks[k++ & (decks.size() - 1)];
-    CardChain chain = dealt;
-    Fold(chain, dealt, fold);
-    benchmark::DoNotOptimize(chain);
-    benchmark::DoNotOptimize(fold);
-  }
-  state.counters["folds/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-
 // Whole chains of the deal from the last position down: they pass the early test, and about a
 // quarter of them fold down to two.
 const std::vector<CardChain>& PassingChains() {
@@ -64,17 +48,21 @@ const std::vector<CardChain>& PassingChains() {
   return chains;
 }
 
-void BM_FoldPassing(benchmark::State& state) {
-  const std::vector<CardChain>& chains = PassingChains();
+template <void (*Fold)(CardChain&, const CardChain&, FoldTables&),
+          const std::vector<CardChain>& (*Chains)() = Decks>
+void BM_Fold(benchmark::State& state) {
+  const std::vector<CardChain>& decks = Chains();
   FoldTables fold;
   std::size_t k = 0;
   for (auto _ : state) {
-    const CardChain& dealt = chains[k++ & (chains.size() - 1)];
+    const CardChain& dealt = decks[k++ & (decks.size() - 1)];
     CardChain chain = dealt;
-    FoldChain(chain, dealt, fold);
+    Fold(chain, dealt, fold);
     benchmark::DoNotOptimize(chain);
     benchmark::DoNotOptimize(fold);
   }
+  state.counters["folds/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_DecidePassing(benchmark::State& state) {
@@ -89,7 +77,10 @@ BENCHMARK(BM_Fold<reference::FoldChain>)
     ->Name("BM_ReferenceFold")
     ->Repetitions(6)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_FoldPassing)->Repetitions(6)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Fold<FoldChain, PassingChains>)
+    ->Name("BM_FoldPassing")
+    ->Repetitions(6)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_DecidePassing)->Repetitions(6)->ReportAggregatesOnly(true);
 
 }  // namespace
