@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/deal.h"
 #include "engine/early_reject.h"
+#include "engine/errors.h"
 #include "tests/engine/test_support.h"
 
 namespace velkor {
@@ -74,6 +76,103 @@ INSTANTIATE_TEST_SUITE_P(
         HopelessRow{"OnlyMatchBeside", "7s 8s 9s Xs Js Qs Ks As 6d 6c ** 6s 6h ?? ?? ", false},
         HopelessRow{"MatchAfterAGap", "7s 8s 9s Xs Js Qs Ks As 6d 6c ** 6s ** 6h ?? ?? ", true}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A uniform chain, by Fisher-Yates.
+CardChain UniformChain(Random& random) {
+  CardChain chain;
+  InitChain(chain);
+  for (int p = kDeckSize; p > 1; --p)
+    std::swap(chain[p], chain[1 + static_cast<int>(random.Draw(static_cast<std::uint32_t>(p)))]);
+  return chain;
+}
+
+// A task that `chain` fits (En codes): each position its card, a wildcard of its rank or suit,
+// "??", or a cell of a gap; now and then an empty gap between two slots. `fixedShare` of the
+// positions keep their card.
+std::string TaskOf(const CardChain& chain, double fixedShare, Random& random) {
+  const NotationTables& t = TablesFor(Notation::En);
+  auto chance = [&](double share) { return random.Draw(1000) < share * 1000; };
+  std::string task;
+  bool inGap = false;
+  for (int p = 1; p <= kDeckSize; ++p) {
+    if (chance(0.15)) {
+      if (!inGap) task += "** ";
+      inGap = true;
+      continue;
+    }
+    if (!inGap && p > 1 && chance(0.03)) task += "** ";
+    inGap = false;
+    const CardCode code = t.Code(chain[p]);
+    if (chance(fixedShare)) {
+      AppendCode(task, code);
+    } else {
+      switch (random.Draw(3)) {
+        case 0:
+          AppendCode(task, {code[0], '?'});
+          break;
+        case 1:
+          AppendCode(task, {'?', code[1]});
+          break;
+        default:
+          task += "??";
+          break;
+      }
+    }
+    task += ' ';
+  }
+  return task;
+}
+
+// The decision is a relaxation: every task that some chain passing the early test fits must be
+// let through. Tasks made from such chains, from few fixed cards to nearly all, where a decision
+// that takes too much for granted (a place too near, a gap where there is none, the last two
+// cards tested) refuses some of them.
+TEST(HopelessTaskSoundnessTest, NeverRefusesATaskThatAPassingChainFits) {
+  const NotationTables& tables = TablesFor(Notation::En);
+  Random random(2026);
+  int tasks = 0, checked = 0;
+  const int wanted = 20000 / testing::kSanitizerSlowdown;
+  while (tasks < wanted) {
+    const CardChain chain = UniformChain(random);
+    if (!MayFoldDownToTwo(chain)) continue;
+    for (const double fixedShare : {0.3, 0.8, 0.97}) {
+      ++tasks;
+      const std::string task = TaskOf(chain, fixedShare, random);
+      const TaskAnalysis a = AnalyseTask(task);
+      try {
+        CheckTask(a, tables, false);
+      } catch (const TaskRefused&) {
+        continue;
+      }
+      ++checked;
+      ASSERT_TRUE(MayGiveResults(a, tables)) << task << "\nis fitted by\n"
+                                             << testing::TextOf(chain, Notation::En);
+    }
+  }
+  EXPECT_GT(checked, tasks * 9 / 10);  // the tasks were the decision's to judge
+}
+
+// And the other way, on tasks made from chains that fail the test: any it calls hopeless gives
+// no chain that passes.
+TEST(HopelessTaskSoundnessTest, RefusedTasksDealNoPassingChain) {
+  const NotationTables& tables = TablesFor(Notation::En);
+  Random random(36);
+  int refused = 0;
+  const int wanted = 1000 / testing::kSanitizerSlowdown;
+  for (int k = 0; refused < wanted && k < 100 * wanted; ++k) {
+    const CardChain chain = UniformChain(random);
+    if (MayFoldDownToTwo(chain)) continue;
+    const std::string task = TaskOf(chain, 0.9, random);
+    if (!HopelessTask(task, tables)) continue;
+    ++refused;
+    const TaskAnalysis a = AnalyseTask(task);
+    for (int deal = 0; deal < 50; ++deal) {
+      CardChain dealt;
+      ASSERT_FALSE(DealFromLast(dealt, RandomLayout(a, random), tables, random)) << task;
+    }
+  }
+  EXPECT_EQ(refused, wanted);
+}
 
 }  // namespace
 }  // namespace velkor
