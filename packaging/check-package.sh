@@ -24,11 +24,10 @@ if [[ -f $src/ui/main.cpp && $(cache_value VELKOR_BUILD_UI) =~ ^(ON|on|1|TRUE|tr
   window=yes
 fi
 
-# 1. lintian, with the overrides that the package itself ships.
-overrides=./usr/share/lintian/overrides/velkor
-[[ -f $src/packaging/lintian-overrides ]] && ships_overrides=yes || ships_overrides=no
+# 1. lintian. The package ships no overrides (the file list below holds none): a warning is
+# mended, not silenced.
 if lintian_out=$(lintian --fail-on error,warning --display-level '>=warning' "$deb" 2>&1); then
-  pass "lintian: no error or warning beyond the shipped overrides"
+  pass "lintian: no error or warning"
 else
   fail "lintian:"
   echo "$lintian_out" >&2
@@ -66,7 +65,6 @@ expected=(
   ./usr/share/fish/vendor_completions.d/velkor-cli.fish
 )
 [[ -f $src/docs/screenshot.png ]] && expected+=(./usr/share/doc/velkor/docs/screenshot.png)
-[[ $ships_overrides == yes ]] && expected+=("$overrides")
 [[ -f $src/docs/statistics.png ]] && expected+=(./usr/share/doc/velkor/docs/statistics.png)
 if [[ $window == yes ]]; then
   expected+=(
@@ -100,13 +98,6 @@ trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 usr=$root/usr
 doc=$usr/share/doc/velkor
-
-# Every override says why, in a comment above it.
-if [[ $ships_overrides == yes ]]; then
-  unexplained=$(awk '/^[[:space:]]*$/ { why = 0; next } /^#/ { why = 1; next } !why { print }' "$root/$overrides")
-  [[ -z $unexplained ]] && pass "every lintian override has its reason" \
-    || fail "lintian overrides without a reason above them: $unexplained"
-fi
 
 # The copyright file is machine-readable and carries the licence text of LICENSE word for word.
 head -n1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
