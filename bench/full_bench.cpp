@@ -1,5 +1,7 @@
 // A full search against a random search of the same task, one thread, in one run: 26 fixed
-// cards followed by 10 any-card rows, chains per second of each.
+// cards followed by 10 any-card rows, chains per second of each. And the full search of 25 fixed
+// cards and 11 "??" against the one of main on 2026-12-25 (43f4ce2), whole steps and the
+// enumeration alone.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/baseline_full.h"
 #include "bench/bench_main.h"
 #include "engine/engine.h"
 #include "engine/enumeration.h"
@@ -77,8 +80,23 @@ void BM_RandomSearch(benchmark::State& state) {
   Count(state, search.TriedCount(), results);
 }
 
-// The enumeration pruned (the chains that cannot fold down to two dealt without cards), or as
-// main had it on 2026-12-25 (43f4ce2), every chain dealt and folded: the baseline.
+// Full steps of the enumeration as main had it on 2026-12-25 (43f4ce2): every chain dealt and
+// folded, one at a time.
+void StepEveryChainBaseline(benchmark::State& state, Search& search, Engine& engine,
+                            const std::string& task) {
+  const FitPattern pattern(AnalyseTask(task), TablesFor(Notation::En));
+  bench::BaselineEnumerator chains(pattern);
+  FullTotals totals;
+  for (auto _ : state) {
+    bench::BaselineFullDeals deals(engine, chains, totals);
+    search.Step(deals);
+    if (deals.Done()) chains.Start();  // every chain dealt: start again
+  }
+  Count(state, totals.dealt.load(), totals.results.load());
+}
+
+// Full steps as the command line makes them: the enumeration pruned (the chains that cannot fold
+// down to two handed to the step in runs, without cards), or the baseline.
 void FullSearch(benchmark::State& state, int fixed, bool pruned) {
   Engine engine(1);
   engine.SetNotation(Notation::En);
@@ -90,20 +108,40 @@ void FullSearch(benchmark::State& state, int fixed, bool pruned) {
   shared.logs.OpenAll();
   shared.logs.SetGathering(32 * 1024);
   Search search(engine, frontEnd, shared);
-  StepEveryChain(state, search, Task(fixed), pruned);
+  if (pruned)
+    StepEveryChain(state, search, Task(fixed), true);
+  else
+    StepEveryChainBaseline(state, search, engine, Task(fixed));
   shared.logs.CloseQuietly();
 }
 
-// The enumeration alone, pruned or not: every chain of 25 fixed cards and 11 "??" in turn.
+// The enumeration alone, every chain of 25 fixed cards and 11 "??" in turn: pruned, in runs of
+// up to a step's deals, or the baseline's.
 void Enumerate(benchmark::State& state, bool pruned) {
   const FitPattern pattern(AnalyseTask(Task(25)), TablesFor(Notation::En));
-  ChainEnumerator e(pattern, pruned);
+  ChainEnumerator e(pattern, true);
+  bench::BaselineEnumerator baseline(pattern);
   std::int64_t chains = 0, results = 0;
   for (auto _ : state) {
-    for (int k = 0; k < 1000; ++k) {
-      if (!e.Next()) e.Start({});
-      ++chains;
-      results += !e.Skipped() && e.Fold().Remaining() == 2;
+    if (pruned) {
+      for (int k = 0; k < 1000; ++k) {
+        std::uint64_t n = e.NextRun(Search::kDealsPerStep);
+        if (n == 0) {
+          e.Start({});
+          n = e.NextRun(Search::kDealsPerStep);
+        }
+        chains += static_cast<std::int64_t>(n);
+        results += !e.Skipped() && e.Fold().Remaining() == 2;
+      }
+    } else {
+      for (int k = 0; k < 1000; ++k) {
+        if (!baseline.Next()) {
+          baseline.Start();
+          baseline.Next();
+        }
+        ++chains;
+        results += baseline.Fold().Remaining() == 2;
+      }
     }
   }
   Count(state, chains, results);
@@ -156,19 +194,20 @@ class ChainRateReporter : public benchmark::ConsoleReporter {
     if (full != rates_.end() && random != rates_.end())
       std::printf("ratio chains/s full search / random search %8.2f\n",
                   full->second / random->second);
-    const auto pruned = rates_.find("FullSearch/pruned25"),
-               baseline = rates_.find("FullSearch/baseline25");
-    if (pruned != rates_.end() && baseline != rates_.end())
-      std::printf("ratio chains/s full search pruned / baseline, 25 fixed + 11 ?? %8.2f\n",
-                  pruned->second / baseline->second);
-    const auto bare = rates_.find("Enumerate/pruned25"),
-               bareBase = rates_.find("Enumerate/baseline25");
-    if (bare != rates_.end() && bareBase != rates_.end())
-      std::printf("ratio chains/s enumeration alone pruned / baseline, 25 fixed + 11 ?? %8.2f\n",
-                  bare->second / bareBase->second);
+    Ratio("full steps (the whole step frame)", "FullSearch/pruned25", "FullSearch/baseline25");
+    Ratio("enumeration alone", "Enumerate/pruned25", "Enumerate/baseline25");
   }
 
  private:
+  // The medians of both in M chains/s, and their ratio.
+  void Ratio(const char* what, const std::string& now, const std::string& base) const {
+    const auto a = rates_.find(now), b = rates_.find(base);
+    if (a == rates_.end() || b == rates_.end()) return;
+    std::printf(
+        "GM: Full, 25 fixed + 11 ??, %s: %.1f M chains/s against %.1f M for 43f4ce2: "
+        "ratio %.2f\n",
+        what, a->second / 1e6, b->second / 1e6, a->second / b->second);
+  }
   std::map<std::string, double> rates_;
 };
 
