@@ -1,5 +1,6 @@
 #include "engine/enumeration.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <map>
@@ -326,17 +327,27 @@ bool ChainEnumerator::ResumeAfter(const std::array<Card, kDeckSize>& last) {
   return true;
 }
 
-bool ChainEnumerator::Next() {
+std::uint64_t ChainEnumerator::NextRun(std::uint64_t most) {
   skipped_ = false;
   if (leafPending_) {
     leafPending_ = false;
-    return true;
+    return 1;
   }
+  std::uint64_t run = 0;  // chains of cut subtrees passed so far
+  // A chain found after a run waits for the next call: the run is handed out first.
+  auto leaf = [&]() -> std::uint64_t {
+    if (run == 0) return 1;
+    leafPending_ = true;
+    skipped_ = true;
+    return run;
+  };
   while (depth_ >= base_ && depth_ < kDeckSize) {
     if (skip_ > 0) {
-      --skip_;
-      skipped_ = true;
-      return true;
+      const std::uint64_t k = std::min(skip_, most - run);
+      skip_ -= k;
+      run += k;
+      if (run == most) break;
+      continue;
     }
     CardMask& cand = cand_[static_cast<std::size_t>(depth_)];
     if (!cand) {
@@ -346,14 +357,15 @@ bool ChainEnumerator::Next() {
     const auto c = static_cast<Card>(std::countr_zero(cand));
     cand &= cand - 1;
     if (!Enter(depth_, c)) continue;
-    if (depth_ + 1 == kDeckSize) return true;
+    if (depth_ + 1 == kDeckSize) return leaf();
     ++depth_;
     if (pattern_->Forced(states_[static_cast<std::size_t>(depth_)])) {
       FillForced();
-      return true;
+      return leaf();
     }
   }
-  return false;
+  skipped_ = run > 0;
+  return run;
 }
 
 void ChainEnumerator::FillForced() {

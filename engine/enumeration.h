@@ -123,8 +123,12 @@ class ChainEnumerator {
   bool ResumeAfter(const std::array<Card, kDeckSize>& last);
 
   // The next chain; false once every chain of the prefix was dealt.
-  bool Next();
-  // Whether the chain last dealt lies in a cut subtree: no result, and Cards and Fold are not it.
+  bool Next() { return NextRun(1) != 0; }
+  // The next chains, up to `most` (at least 1) of them: one chain that may be a result (1, and
+  // Skipped is false), or a run of consecutive chains of cut subtrees (1..most, Skipped true);
+  // 0 once every chain of the prefix was dealt.
+  std::uint64_t NextRun(std::uint64_t most);
+  // Whether the chains last dealt lie in cut subtrees: no results, and Cards and Fold are not them.
   bool Skipped() const { return skipped_; }
   // The chain last dealt by Next, positions 1..36 as entries 0..35.
   const std::array<Card, kDeckSize>& Cards() const { return chain_; }

@@ -27,6 +27,12 @@ class DealSource {
   virtual DealScope Begin() = 0;
   // Whether one more chain is there; advances to it.
   virtual bool Next() = 0;
+  // Advances over up to `most` (at least 1) chains at once and returns how many, 0 when none is
+  // left. More than one only when none of them can be a result (NoResults), so that the step
+  // counts them without dealing each.
+  virtual int NextRun(int /*most*/) { return Next() ? 1 : 0; }
+  // Whether the chains of the last NextRun are known to be no results: Deal is not asked.
+  virtual bool NoResults() const { return false; }
   // Deals that chain into the engine: true when it fits the task and folds down to two cards.
   virtual bool Deal() = 0;
   // At the step's end however it ends, with the number of chains it dealt.
@@ -59,6 +65,10 @@ class FullDeals final : public DealSource {
   bool Prepare(const std::string&) override { return false; }  // no layouts
   DealScope Begin() override;
   bool Next() override { return feed_.Next(); }
+  int NextRun(int most) override {
+    return static_cast<int>(feed_.NextRun(static_cast<std::uint64_t>(most)));
+  }
+  bool NoResults() const override { return feed_.Skipped(); }
   bool Deal() override;
   void Ended(int deals) override { totals_.dealt.fetch_add(deals, std::memory_order_relaxed); }
   void Recorded(bool passed) override;

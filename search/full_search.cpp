@@ -8,9 +8,9 @@ ChainCount SubtreeQueue::Count() const {
   return sum;
 }
 
-bool ChainFeed::Next() {
+std::uint64_t ChainFeed::NextRun(std::uint64_t most) {
   while (!done_) {
-    if (e_.Next()) return true;
+    if (const std::uint64_t n = e_.NextRun(most)) return n;
     const Subtree* t = queue_->Take();
     if (!t) {
       done_ = true;
@@ -18,7 +18,7 @@ bool ChainFeed::Next() {
     }
     e_.Start(t->prefix);
   }
-  return false;
+  return 0;
 }
 
 CardChain ChainFeed::Chain() const {

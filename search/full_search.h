@@ -38,11 +38,13 @@ class ChainFeed {
     e_.Clear();  // no chain until the first subtree is taken
   }
   // The next chain; false once no subtree is left.
-  bool Next();
+  bool Next() { return NextRun(1) != 0; }
+  // The next chains, as ChainEnumerator::NextRun hands them out; 0 once no subtree is left.
+  std::uint64_t NextRun(std::uint64_t most);
   bool Done() const { return done_; }
   const std::array<Card, kDeckSize>& Cards() const { return e_.Cards(); }
   const FoldState& Fold() const { return e_.Fold(); }
-  // Whether the last chain lies in a cut subtree: no result, Cards and Fold are not it.
+  // Whether the last chains lie in cut subtrees: no results, Cards and Fold are not them.
   bool Skipped() const { return e_.Skipped(); }
   // A chain of the feed as the engine's chain.
   CardChain Chain() const;

@@ -1,5 +1,6 @@
 #include "search/search_step.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -83,18 +84,34 @@ class Search::StepDeals {
   // One more deal, in CN and in the step's statistics; past the threshold, the automatic
   // clearing, and the deal goes on.
   void Add() {
-    const std::int64_t tried = seen_ + ++pending_;
     ++search_.stepCounts_.deals;
+    ++pending_;
     if (!clearing_) return;
     if (!thresholdRead_) {
       threshold_ = ReadWholeNumber(search_.frontEnd_, Setting::ComboBox2);
       thresholdRead_ = true;
     }
-    if (threshold_ < tried) {
-      Flush();
-      search_.ClearAbove(threshold_);
-      seen_ = tally_.TriedCount();  // after this clearing, or another searcher's
+    if (threshold_ < seen_ + pending_) Clear();
+  }
+
+  // Whether AddMany may count a run: once the threshold was read, so that a bad text still ends
+  // the step with only the run's first deal counted.
+  bool ManyAtOnce() const { return !clearing_ || thresholdRead_; }
+
+  // n deals at once, as n calls of Add count them: each clearing at the deal that passes the
+  // threshold, the deals after it counted anew.
+  void AddMany(std::int64_t n) {
+    search_.stepCounts_.deals += static_cast<std::uint64_t>(n);
+    while (clearing_) {
+      // The deals that leave CN at or below the threshold; the one after them clears.
+      const std::int64_t below = threshold_ - (seen_ + pending_);
+      if (below >= n) break;
+      const std::int64_t k = std::max<std::int64_t>(below + 1, 1);
+      pending_ += k;
+      n -= k;
+      Clear();
     }
+    pending_ += n;
   }
 
   // The other searchers' deals reach this one's view only here: if together they passed the
@@ -108,6 +125,11 @@ class Search::StepDeals {
  private:
   void Flush() {
     if (pending_ != 0) tally_.AddTried(std::exchange(pending_, 0));
+  }
+  void Clear() {
+    Flush();
+    search_.ClearAbove(threshold_);
+    seen_ = tally_.TriedCount();  // after this clearing, or another searcher's
   }
 
   Search& search_;
@@ -179,11 +201,18 @@ void Search::DealLoop(DealSource& source) {
     const int& deals;
     ~TellEnd() { source.Ended(deals); }
   } tellEnd{source, deals};
-  while (deals < kDealsPerStep && source.Next()) {
-    ++deals;
+  while (deals < kDealsPerStep) {
+    // A run of chains that are no results is counted at once.
+    const int n = source.NextRun(counted.ManyAtOnce() ? kDealsPerStep - deals : 1);
+    if (n == 0) break;
+    deals += n;
     // 9.1, 9.2 Automatic clearing; the deal goes on (a bad threshold still leaves this one
     // counted).
-    counted.Add();
+    if (n == 1)
+      counted.Add();
+    else
+      counted.AddMany(n);
+    if (source.NoResults()) continue;
     // 9.3 to 9.9. A deal that could not serve every task card is tried but is no result; a
     // fitting deal that leaves two cards is the step's result.
     if (source.Deal()) {

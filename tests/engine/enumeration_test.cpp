@@ -333,6 +333,47 @@ TEST_P(EnumerationTest, PrunedDealsTheSameChainsAndResultsInTheSameOrder) {
   }
 }
 
+// In runs: the chains one by one hands out, the cut ones gathered into runs of at most `most`
+// that never swallow a chain that may be a result, for the whole enumeration and its subtrees.
+TEST_P(EnumerationTest, RunsHandOutTheSameChainsAsOneByOne) {
+  const FitPattern pattern(AnalyseTask(task_), kEn);
+  for (const std::uint64_t most : {2ull, 3ull, 64ull, ~0ull}) {
+    bool fullRun = false;  // some run as long as allowed
+    for (std::size_t atLeast : {1, 40}) {
+      for (const Subtree& t : SplitSubtrees(pattern, atLeast)) {
+        ChainEnumerator one(pattern, true), runs(pattern, true);
+        one.Start(t.prefix);
+        runs.Start(t.prefix);
+        for (std::size_t k = 0;;) {
+          const std::uint64_t n = runs.NextRun(most);
+          ASSERT_LE(n, most) << "chain " << k;
+          if (n == 0) {
+            ASSERT_FALSE(one.Next()) << "runs ended early, chain " << k;
+            break;
+          }
+          fullRun = fullRun || (n == most && runs.Skipped());
+          if (!runs.Skipped()) {
+            ASSERT_EQ(n, 1u) << "chain " << k;
+            ASSERT_TRUE(one.Next()) << "chain " << k;
+            ASSERT_FALSE(one.Skipped()) << "a cut chain handed out as a chain, chain " << k;
+            ASSERT_EQ(runs.Cards(), one.Cards()) << "chain " << k;
+            ASSERT_EQ(runs.Fold().Remaining(), one.Fold().Remaining()) << "chain " << k;
+            ++k;
+            continue;
+          }
+          for (std::uint64_t i = 0; i < n; ++i, ++k) {
+            ASSERT_TRUE(one.Next()) << "chain " << k;
+            ASSERT_TRUE(one.Skipped()) << "a chain swallowed by a run, chain " << k;
+          }
+        }
+      }
+    }
+    if (GetParam().exactCount && !GetParam().slotsFirst && most < 64) {
+      EXPECT_TRUE(fullRun) << "no run of " << most;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SmallTasks, EnumerationTest,
     ::testing::Values(

@@ -8,9 +8,11 @@
 
 #include "engine/engine.h"
 #include "engine/enumeration.h"
+#include "search/deal_source.h"
 #include "search/full_search.h"
 #include "search/result_lines.h"
 #include "search/search_step.h"
+#include "search/whole_number.h"
 #include "tests/search/search_support.h"
 
 namespace velkor {
@@ -151,6 +153,140 @@ TEST_P(FullStepTest, TwoSearchersSharingTheSubtreesDealTheWholeOnce) {
     return out;
   };
   EXPECT_EQ(bare(frontEnd.List(ResultList::ListBox1)), bare(want.chainLines));
+}
+
+// The full step's source as one that cannot hand out runs: every chain dealt on its own.
+class OneByOne final : public DealSource {
+ public:
+  OneByOne(Engine& engine, ChainFeed& feed, FullTotals& totals) : deals_(engine, feed, totals) {}
+  bool Prepare(const std::string& task) override { return deals_.Prepare(task); }
+  DealScope Begin() override { return deals_.Begin(); }
+  bool Next() override { return deals_.Next(); }
+  bool Deal() override { return deals_.Deal(); }
+  void Ended(int deals) override { deals_.Ended(deals); }
+  void Recorded(bool passed) override { deals_.Recorded(passed); }
+
+ private:
+  FullDeals deals_;
+};
+
+// 27 fixed cards and 9 "??": 9! chains, most of them in cut subtrees of up to tens of
+// thousands of chains, which the steps' ends and the clearings cut through.
+std::string TaskWithLongRuns() {
+  CardChain chain;
+  InitChain(chain);
+  Random random(2026);
+  ShuffleChain(chain, random);
+  std::string task;
+  for (int p = 1; p <= 27; ++p)
+    task += std::string{kEn.Code(chain[p])[0], kEn.Code(chain[p])[1], ' '};
+  for (int k = 27; k < kDeckSize; ++k) task += "?? ";
+  return task;
+}
+
+// One searcher's full run, with its own engine, front end, feed and totals.
+struct FullRunner {
+  explicit FullRunner(const std::string& task, const FitPattern& pattern)
+      : queue(SplitSubtrees(pattern, 1)), feed(pattern, queue) {
+    engine.SetNotation(Notation::En);
+    frontEnd.texts[Setting::Edit1] = task;
+    frontEnd.texts[Setting::ComboBox1] = "99";  // every result passes
+  }
+  Engine engine{1};
+  testing::FakeFrontEnd frontEnd;
+  Search search{engine, frontEnd};
+  SubtreeQueue queue;
+  ChainFeed feed;
+  FullTotals totals;
+};
+
+struct ClearingCase {
+  const char* name;
+  bool ticked;
+  const char* threshold;
+};
+
+class FullRunsTest : public ::testing::TestWithParam<ClearingCase> {
+ protected:
+  testing::ScratchWorkDir dir;
+};
+
+// Counted in runs, the cut chains leave every step as dealing them one by one does: its chains,
+// CN, the clearings at their deal, the numbers and lines of the results, the statistics. So a
+// run stopped after any step stands where it would have stood.
+TEST_P(FullRunsTest, RunsCountedAtOnceLeaveEveryStepAsOneByOne) {
+  const std::string task = TaskWithLongRuns();
+  const FitPattern pattern(AnalyseTask(task), kEn);
+  FullRunner runs(task, pattern), one(task, pattern);
+  for (FullRunner* r : {&runs, &one}) {
+    r->frontEnd.ticks[Check::CheckBox3] = GetParam().ticked;
+    r->frontEnd.texts[Setting::ComboBox2] = GetParam().threshold;
+  }
+  int steps = 0, fullSteps = 0;
+  while (!runs.feed.Done() || !one.feed.Done()) {
+    const std::int64_t before = runs.search.AllTriedCount();
+    runs.search.FullStep(runs.feed, runs.totals);
+    OneByOne source(one.engine, one.feed, one.totals);
+    one.search.Step(source);
+    ++steps;
+    fullSteps += runs.search.AllTriedCount() - before == Search::kDealsPerStep;
+    ASSERT_EQ(runs.search.AllTriedCount(), one.search.AllTriedCount()) << "step " << steps;
+    ASSERT_EQ(runs.search.TriedCount(), one.search.TriedCount()) << "step " << steps;
+    ASSERT_EQ(runs.search.FoundCount(), one.search.FoundCount()) << "step " << steps;
+    ASSERT_EQ(runs.search.StepFound(), one.search.StepFound()) << "step " << steps;
+    ASSERT_EQ(runs.frontEnd.clearings, one.frontEnd.clearings) << "step " << steps;
+    ASSERT_EQ(runs.totals.dealt.load(), one.totals.dealt.load()) << "step " << steps;
+    ASSERT_EQ(runs.frontEnd.List(ResultList::ListBox1), one.frontEnd.List(ResultList::ListBox1))
+        << "step " << steps;
+  }
+  EXPECT_EQ(runs.totals.dealt.load(), 362880);
+  EXPECT_GT(runs.totals.results.load(), 0);
+  EXPECT_GT(fullSteps, 100) << "steps that end inside a run";
+  EXPECT_EQ(runs.totals.results.load(), one.totals.results.load());
+  EXPECT_EQ(runs.frontEnd.List(ResultList::ListBox2), one.frontEnd.List(ResultList::ListBox2));
+  EXPECT_EQ(runs.frontEnd.List(ResultList::ListBox3), one.frontEnd.List(ResultList::ListBox3));
+  const StatSnapshot a = runs.search.Stats().Snapshot(), b = one.search.Stats().Snapshot();
+  EXPECT_EQ(a.counts.deals, b.counts.deals);
+  EXPECT_EQ(a.counts.results, b.counts.results);
+  EXPECT_EQ(a.counts.passed, b.counts.passed);
+  EXPECT_EQ(a.counts.f, b.counts.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clearings, FullRunsTest,
+                         ::testing::Values(ClearingCase{"NoClearing", false, "10"},
+                                           ClearingCase{"ClearingAtEveryDeal", true, "0"},
+                                           ClearingCase{"ClearingAtTheSecondDeal", true, "1"},
+                                           ClearingCase{"ClearingInsideSteps", true, "777"},
+                                           ClearingCase{"ClearingAtAStepsEnd", true, "1000"},
+                                           ClearingCase{"ClearingInsideLongRuns", true, "12345"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A threshold that is no number ends every step at its first chain, counted, as one by one does.
+TEST(FullRunsTest, BadThresholdEndsTheStepAtItsFirstChain) {
+  testing::ScratchWorkDir dir;
+  const std::string task = TaskWithLongRuns();
+  const FitPattern pattern(AnalyseTask(task), kEn);
+  FullRunner runs(task, pattern), one(task, pattern);
+  for (FullRunner* r : {&runs, &one}) r->frontEnd.texts[Setting::ComboBox2] = "many";
+  for (int step = 1; step <= 3; ++step) {
+    EXPECT_THROW(runs.search.FullStep(runs.feed, runs.totals), SettingError);
+    OneByOne source(one.engine, one.feed, one.totals);
+    EXPECT_THROW(one.search.Step(source), SettingError);
+    EXPECT_EQ(runs.search.TriedCount(), step);
+    EXPECT_EQ(one.search.TriedCount(), step);
+    EXPECT_EQ(runs.totals.dealt.load(), step);
+    EXPECT_EQ(one.totals.dealt.load(), step);
+  }
+  // Mended, the run goes on from the next chain.
+  for (FullRunner* r : {&runs, &one}) r->frontEnd.texts[Setting::ComboBox2] = "100000000";
+  while (!runs.feed.Done()) runs.search.FullStep(runs.feed, runs.totals);
+  while (!one.feed.Done()) {
+    OneByOne source(one.engine, one.feed, one.totals);
+    one.search.Step(source);
+  }
+  EXPECT_EQ(runs.totals.dealt.load(), 362880);
+  EXPECT_EQ(one.totals.dealt.load(), 362880);
+  EXPECT_EQ(runs.frontEnd.List(ResultList::ListBox2), one.frontEnd.List(ResultList::ListBox2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, FullStepTest,
