@@ -229,12 +229,7 @@ bool ChainEnumerator::Enter(int d, Card c) {
   // if it meets one of them. Else every chain below is no result; cut them if they can be
   // counted exactly (a count over several layouts may count a chain twice).
   if (pruned_ && d >= 1 && Hopeless(chain_[ud - 1], d, c, left)) {
-    std::optional<std::uint64_t> n = pattern_->QuickCompletions(states, left);
-    if (!n) {
-      const ChainCount count = pattern_->Completions(states, left);
-      if (count.exact && !count.bound) n = count.exact;
-    }
-    if (n) {
+    if (const std::optional<std::uint64_t> n = ExactCount(states, left)) {
       skip_ = *n;
       return false;
     }
@@ -246,6 +241,14 @@ bool ChainEnumerator::Enter(int d, Card c) {
   fold_[ud + 1] = fold_[ud];
   fold_[ud + 1].Push(c);
   return true;
+}
+
+std::optional<std::uint64_t> ChainEnumerator::ExactCount(std::uint64_t states,
+                                                         CardMask left) const {
+  if (std::optional<std::uint64_t> n = pattern_->QuickCompletions(states, left)) return n;
+  const ChainCount count = pattern_->Completions(states, left);
+  if (count.exact && !count.bound) return count.exact;
+  return std::nullopt;
 }
 
 bool ChainEnumerator::Hopeless(Card before, int d, Card c, CardMask left) {
@@ -294,11 +297,7 @@ bool ChainEnumerator::CutOnTheWay() {
     const auto ud = static_cast<std::size_t>(d);
     if (!Hopeless(chain_[ud - 1], d, chain_[ud], left_[ud + 1])) continue;
     const auto ub = static_cast<std::size_t>(base_);
-    std::optional<std::uint64_t> n = pattern_->QuickCompletions(states_[ub], left_[ub]);
-    if (!n) {
-      const ChainCount count = pattern_->Completions(states_[ub], left_[ub]);
-      if (count.exact && !count.bound) n = count.exact;
-    }
+    const std::optional<std::uint64_t> n = ExactCount(states_[ub], left_[ub]);
     if (!n) return false;
     skip_ = *n;
     return true;

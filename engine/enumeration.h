@@ -140,6 +140,8 @@ class ChainEnumerator {
   // With `before` at position d and c at d + 1: whether no chain of the cards `left` to come
   // can pass the early test.
   static bool Hopeless(Card before, int d, Card c, CardMask left);
+  // The chains that the cards `left` finish from the states, where that count is exact.
+  std::optional<std::uint64_t> ExactCount(std::uint64_t states, CardMask left) const;
   // From depth_, where the state is forced: the fixed cards to the end, folded at once.
   void FillForced();
   // After Start: whether a card of the prefix can no longer be taken out and the prefix's chains

@@ -148,20 +148,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(dealt == brute);  // in order, each once
 
-  // Pruned: as many chains, every one not cut the same, no result cut.
-  {
-    ChainEnumerator pruned(pattern, true);
+  // Pruned, one by one and in runs, over the whole and over subtrees: as many chains, every one
+  // not cut the same, no result cut, no run longer than asked.
+  const std::uint64_t most = next() % 2 ? 1 + next() % 8 : ~0ull;
+  const std::size_t pieces = 1 + next() % 64;
+  for (const bool split : {false, true}) {
+    std::vector<Subtree> trees{Subtree{{}, CountChains(pattern)}};
+    if (split) trees = SplitSubtrees(pattern, pieces);
     std::size_t nth = 0;
-    for (; pruned.Next(); ++nth) {
-      FUZZ_CHECK(nth < brute.size());
-      CardChain folded = ChainOf(brute[nth]);
-      FoldTables tables;
-      FoldChain(folded, ChainOf(brute[nth]), tables);
-      if (pruned.Skipped()) {
-        FUZZ_CHECK(RemainingCards(folded) != 2);
-      } else {
-        FUZZ_CHECK(pruned.Cards() == brute[nth]);
-        FUZZ_CHECK(pruned.Fold().Remaining() == RemainingCards(folded));
+    for (const Subtree& t : trees) {
+      ChainEnumerator pruned(pattern, true);
+      pruned.Start(t.prefix);
+      for (std::uint64_t n; (n = split ? pruned.NextRun(most) : pruned.Next()) != 0; nth += n) {
+        FUZZ_CHECK(n <= most && nth + n <= brute.size());
+        if (!pruned.Skipped()) {
+          FUZZ_CHECK(n == 1);
+          FUZZ_CHECK(pruned.Cards() == brute[nth]);
+        }
+        for (std::size_t i = nth; i < nth + n; ++i) {
+          CardChain folded = ChainOf(brute[i]);
+          FoldTables tables;
+          FoldChain(folded, ChainOf(brute[i]), tables);
+          if (pruned.Skipped())
+            FUZZ_CHECK(RemainingCards(folded) != 2);
+          else
+            FUZZ_CHECK(pruned.Fold().Remaining() == RemainingCards(folded));
+        }
       }
     }
     FUZZ_CHECK(nth == brute.size());
