@@ -42,7 +42,8 @@ int RunCount(const std::string& taskText, const std::string& defs, bool json) {
   char rateText[64];
   std::snprintf(rateText, sizeof rateText, " at %.0f chains/s on one core\n", rate);
   PrintOut(
-      std::string(chains.bound ? "at most " : "") + number + " chains fit the task" +
+      std::string(chains.bound ? "at most " : "") + number +
+      (chains.exact && *chains.exact == 1 ? " chain fits the task" : " chains fit the task") +
       (chains.bound ? " (a bound: a chain that fits several layouts is counted for each)" : "") +
       "\n" + AboutTime(chains.approx / rate) + rateText);
   if (hopeless) PrintOut(std::string(kHopelessText) + "\n");

@@ -123,12 +123,14 @@ QString TForm1::SearchOneStep() {
   }
   titleShown_.invalidate();
   // The title says it too, for a window that is not in front, until the task or "GM:" changes.
-  setWindowTitle(PlainTitle() + tr(" \u2014 Full: done, %1 chains dealt").arg(full->dealt));
+  setWindowTitle(PlainTitle() + tr(" \u2014 Full: done, chains dealt: %1").arg(full->dealt));
   const double rate = full->dealt > 0 ? 100.0 * static_cast<double>(full->results) /
                                             static_cast<double>(full->dealt)
                                       : 0;
-  return tr("All %1 chains of the task were dealt: %2 fold down to two cards (%3 %), %4 pass "
-            "the filters.\n\nThe share is over distinct chains; \"Random\" draws a layout "
+  // Figures after labels read right for any count, one chain included.
+  return tr("Every chain of the task was dealt once. Chains: %1; fold down to two cards: %2 "
+            "(%3 %); pass the filters: %4.\n\nThe share is over distinct chains; \"Random\" draws "
+            "a layout "
             "first, so that chains fitting several layouts weigh more there and its rate can "
             "differ.")
       .arg(full->dealt)

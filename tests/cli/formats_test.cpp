@@ -295,6 +295,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"PastSixtyFourBits", "** ", false}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A task of 36 fixed cards has one chain, and the sentence says it in the singular.
+TEST(CountTextTest, OneChainInTheSingular) {
+  Cli cli;
+  const CliRun r = cli.Run({"count", std::string(testing::kExampleChain)});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "1 chain fits the task") << r.out;
+}
+
 // `fold -` prints for each line what `fold LINE` prints, reads the logs' own bytes, and with
 // --check ends with status 3 when any line's brackets differ, after printing every line.
 TEST(FoldStandardInputTest, PrintsWhatOneProcessPerChainPrints) {

@@ -10,6 +10,7 @@
 
 #include "engine/chain.h"
 #include "engine/deal.h"
+#include "engine/early_reject.h"
 #include "engine/enumeration.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/controls.h"
@@ -78,7 +79,9 @@ QString EndMessage(const TForm1& form) {
     FoldChain(c, before, fold);
     twos += RemainingCards(c) == 2;
   }
-  return QStringLiteral("All %1 chains of the task were dealt: %2 fold down to two cards (%3 %)")
+  return QStringLiteral(
+             "Every chain of the task was dealt once. Chains: %1; fold down to two cards: %2 (%3 "
+             "%)")
       .arg(chains)
       .arg(twos)
       .arg(100.0 * static_cast<double>(twos) / static_cast<double>(chains), 0, 'f', 4);
@@ -97,6 +100,7 @@ class FullModeTest : public QObject {
   void sizeShowsBeforeTheFirstChain();
   void sizeFollowsTheNotationAndGoesWithRandom();
   void hopelessTaskSaysSoInTheTitle();
+  void oneChainEndsInPlainWords();
 };
 
 void FullModeTest::stepsDealToTheEndAndShowTheShare() {
@@ -126,12 +130,12 @@ void FullModeTest::stepsDealToTheEndAndShowTheShare() {
   QVERIFY(w.dialogs.errors[0].contains(QStringLiteral("distinct chains")));
   // The title tells it too, for a window behind others.
   QCOMPARE(w->windowTitle(),
-           plain + QStringLiteral(" \u2014 Full: done, %1 chains dealt").arg(ShownCn(w)));
+           plain + QStringLiteral(" \u2014 Full: done, chains dealt: %1").arg(ShownCn(w)));
   // The statistics window shows the rate as exact, over every chain once.
   QTest::keyClick(w.form.get(), Qt::Key_F2);
   const StatSnapshot& s = form4->Shown().snapshot;
   QVERIFY(s.exact);
-  QVERIFY2(w.dialogs.errors[0].startsWith(QStringLiteral("All %1 chains").arg(s.counts.deals)),
+  QVERIFY2(w.dialogs.errors[0].contains(QStringLiteral("Chains: %1;").arg(s.counts.deals)),
            qPrintable(w.dialogs.errors[0]));
   QVERIFY2(Control<QLabel>(*form4, "Label1")->text().contains(QStringLiteral("(exact)")),
            qPrintable(Control<QLabel>(*form4, "Label1")->text()));
@@ -280,6 +284,32 @@ void FullModeTest::hopelessTaskSaysSoInTheTitle() {
   QTest::mouseClick(Control<QPushButton>(w, "Button7"), Qt::LeftButton);
   QTest::mouseClick(PaletteAt(w, kGapButton), Qt::LeftButton);
   QTRY_COMPARE(w->windowTitle(), plain);
+}
+
+// A task of 36 fixed cards has one chain: the end message and the title give the figure after a
+// label, so that no "1 chains" shows.
+void FullModeTest::oneChainEndsInPlainWords() {
+  Window w;
+  const QString plain = w->windowTitle();
+  // A seeded chain that passes the early test, else the task would be hopeless; it folds down
+  // to two cards or not, either way.
+  CardChain chain;
+  Random random(44);
+  do {
+    InitChain(chain);
+    ShuffleChain(chain, random);
+  } while (!MayFoldDownToTwo(chain));
+  for (int p = 1; p <= kDeckSize; ++p)
+    QTest::mouseClick(PaletteAt(w, chain[p] + 1), Qt::LeftButton);
+  Control<QComboBox>(w, "ComboBox7")->setEditText(QStringLiteral("Full"));
+  for (int k = 0; k < 10 && w.dialogs.errors.isEmpty(); ++k)
+    Control<QPushButton>(w, "Button2")->click();
+  QCOMPARE(w.dialogs.errors.size(), 1);
+  const QString& said = w.dialogs.errors[0];
+  QVERIFY2(said.startsWith(EndMessage(*w.form)), qPrintable(said));
+  QVERIFY2(said.contains(QStringLiteral("Chains: 1;")), qPrintable(said));
+  QVERIFY2(!said.contains(QStringLiteral("1 chains")), qPrintable(said));
+  QCOMPARE(w->windowTitle(), plain + QStringLiteral(" \u2014 Full: done, chains dealt: 1"));
 }
 
 QTEST_MAIN(FullModeTest)

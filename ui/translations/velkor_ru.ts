@@ -220,14 +220,6 @@
         <translation> — Full %1 %, осталось %2</translation>
     </message>
     <message>
-        <source>All %1 chains of the task were dealt: %2 fold down to two cards (%3 %), %4 pass the filters.
-
-The share is over distinct chains; &quot;Random&quot; draws a layout first, so that chains fitting several layouts weigh more there and its rate can differ.</source>
-        <translation>Розданы все %1 цепочек задачи: %2 свернулись до двух карт (%3 %), %4 прошли фильтры.
-
-Доля считается по различным цепочкам; «Random» сначала выбирает раскладку, поэтому цепочки, подходящие под несколько раскладок, весят там больше, и его доля может отличаться.</translation>
-    </message>
-    <message>
         <source>Append a gap: any run of cards</source>
         <translation>Добавить пропуск: любое число карт</translation>
     </message>
@@ -348,10 +340,6 @@ The share is over distinct chains; &quot;Random&quot; draws a layout first, so t
         <translation>Статистика…</translation>
     </message>
     <message>
-        <source> — Full: done, %1 chains dealt</source>
-        <translation> — Full: готово, роздано цепочек: %1</translation>
-    </message>
-    <message>
         <source> — no chain of this task can fold down to two cards</source>
         <translation> — ни одна цепочка этой задачи не свернётся до двух карт</translation>
     </message>
@@ -362,6 +350,18 @@ Nothing was dealt. Change the task to search it.</source>
         <translation>Ни одна цепочка этой задачи не свернётся до двух карт: в любой раскладке блоков у какой-то карты нет ни одной карты того же достоинства или той же масти на два и более места правее неё, поэтому её никогда не снять.
 
 Ничего не роздано. Чтобы искать, измените задачу.</translation>
+    </message>
+    <message>
+        <source> — Full: done, chains dealt: %1</source>
+        <translation> — Full: готово, роздано цепочек: %1</translation>
+    </message>
+    <message>
+        <source>Every chain of the task was dealt once. Chains: %1; fold down to two cards: %2 (%3 %); pass the filters: %4.
+
+The share is over distinct chains; &quot;Random&quot; draws a layout first, so that chains fitting several layouts weigh more there and its rate can differ.</source>
+        <translation>Каждая цепочка задачи роздана один раз. Цепочек: %1; свернулись до двух карт: %2 (%3 %); прошли фильтры: %4.
+
+Доля считается по различным цепочкам; «Random» сначала выбирает раскладку, поэтому цепочки, подходящие под несколько раскладок, весят там больше, и его доля может отличаться.</translation>
     </message>
 </context>
 <context>
