@@ -243,14 +243,6 @@ bool ChainEnumerator::Enter(int d, Card c) {
   return true;
 }
 
-std::optional<std::uint64_t> ChainEnumerator::ExactCount(std::uint64_t states,
-                                                         CardMask left) const {
-  if (std::optional<std::uint64_t> n = pattern_->QuickCompletions(states, left)) return n;
-  const ChainCount count = pattern_->Completions(states, left);
-  if (count.exact && !count.bound) return count.exact;
-  return std::nullopt;
-}
-
 bool ChainEnumerator::Hopeless(Card before, int d, Card c, CardMask left) {
   // Position d meets none of the cards to come.
   if (d <= kDeckSize - 2 && !MatchesOneOf(before, left)) return true;
@@ -303,6 +295,14 @@ bool ChainEnumerator::CutOnTheWay() {
     return true;
   }
   return false;
+}
+
+std::optional<std::uint64_t> ChainEnumerator::ExactCount(const FitPattern& pattern,
+                                                         std::uint64_t states, CardMask left) {
+  if (std::optional<std::uint64_t> n = pattern.QuickCompletions(states, left)) return n;
+  const ChainCount count = pattern.Completions(states, left);
+  if (count.exact && !count.bound) return count.exact;
+  return std::nullopt;
 }
 
 bool ChainEnumerator::ResumeAfter(const std::array<Card, kDeckSize>& last) {

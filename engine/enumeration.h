@@ -135,13 +135,20 @@ class ChainEnumerator {
   // Its fold, done.
   const FoldState& Fold() const { return fold_[kDeckSize]; }
 
+  // With `before` at position d and c at d + 1: whether no chain of the cards `left` to come
+  // can pass the early test. (The planning of parts asks it too, to tell where the work is.)
+  static bool Hopeless(Card before, int d, Card c, CardMask left);
+  // The chains that follow states with the cards `left`, where they can be counted exactly: a
+  // Hopeless subtree is cut only then.
+  static std::optional<std::uint64_t> ExactCount(const FitPattern& pattern, std::uint64_t states,
+                                                 CardMask left);
+
  private:
   bool Enter(int d, Card c);
-  // With `before` at position d and c at d + 1: whether no chain of the cards `left` to come
-  // can pass the early test.
-  static bool Hopeless(Card before, int d, Card c, CardMask left);
-  // The chains that the cards `left` finish from the states, where that count is exact.
-  std::optional<std::uint64_t> ExactCount(std::uint64_t states, CardMask left) const;
+  // ExactCount of the enumeration's own pattern.
+  std::optional<std::uint64_t> ExactCount(std::uint64_t states, CardMask left) const {
+    return ExactCount(*pattern_, states, left);
+  }
   // From depth_, where the state is forced: the fixed cards to the end, folded at once.
   void FillForced();
   // After Start: whether a card of the prefix can no longer be taken out and the prefix's chains

@@ -1,17 +1,169 @@
 #include "engine/part_plan.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
 
 namespace velkor {
 namespace {
 
+// A generator of the planner's own (SplitMix64), seeded by a subtree's prefix, so that every
+// part draws the same probes and plans the same parts.
+class ProbeRandom {
+ public:
+  explicit ProbeRandom(const std::vector<Card>& prefix) {
+    for (Card c : prefix) state_ = (state_ ^ c) * 0x100000001B3ull;
+  }
+  std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
+
+ private:
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  std::uint64_t state_ = 0xCBF29CE484222325ull;
+};
+
+// A prefix as the enumeration holds it.
+struct Node {
+  std::array<Card, kDeckSize> chain{};
+  int depth = 0;
+  std::uint64_t states = FitPattern::kStart;
+  CardMask left = kWholeDeck;
+};
+
+constexpr CardMask Bit(Card c) {
+  return 1ull << c;
+}
+
+// The nodes that the pruned enumeration enters below a prefix, a cut subtree counting one,
+// estimated by probes down random paths (Knuth's estimate of a tree's size: each node on the
+// path stands for as many as there were ways to go on to it). Exact where the enumeration has
+// one way on, as below fixed cards. It counts the cards it tries, so that a plan can keep to a
+// budget that is the same for every part.
+class WorkEstimate {
+ public:
+  explicit WorkEstimate(const FitPattern& pattern) : pattern_(&pattern) {}
+
+  std::uint64_t Tried() const { return tried_; }
+
+  // What probes of the subtree have found: the sum of their estimates, and how many.
+  struct Probes {
+    double sum = 0;
+    int count = 0;
+    double Work() const { return count > 0 ? sum / count : 0; }
+  };
+
+  // The subtree's root and its random source; `cut` when its chains are all dealt as cut (a
+  // part's subtree below a card that cannot be taken out), which is one node's work.
+  struct Root {
+    Node node;
+    ProbeRandom random;
+    bool cut = false;
+  };
+  Root RootOf(const std::vector<Card>& prefix) const {
+    Root r{Node{}, ProbeRandom(prefix)};
+    bool hopeless = false;
+    for (Card c : prefix) {
+      Node& n = r.node;
+      const int d = n.depth;
+      n.left &= ~Bit(c);
+      n.states = pattern_->Completable(pattern_->Step(n.states, c), n.left, kDeckSize - 1 - d);
+      hopeless =
+          hopeless || (d >= 1 && ChainEnumerator::Hopeless(n.chain[static_cast<std::size_t>(d - 1)],
+                                                           d, c, n.left));
+      n.chain[static_cast<std::size_t>(d)] = c;
+      ++n.depth;
+    }
+    r.cut = hopeless && r.node.depth < kDeckSize &&
+            ChainEnumerator::ExactCount(*pattern_, r.node.states, r.node.left).has_value();
+    return r;
+  }
+
+  void Probe(Root& root, Probes& probes) {
+    ++probes.count;
+    probes.sum += root.cut ? 1 : Walk(root.node, root.random);
+  }
+
+ private:
+  double Walk(Node n, ProbeRandom& random) {
+    double nodes = 0, weight = 1;
+    for (;;) {
+      nodes += weight;
+      if (n.depth == kDeckSize) break;
+      if (pattern_->Forced(n.states)) {  // the fixed cards to the end, at once
+        nodes += weight * (kDeckSize - n.depth);
+        break;
+      }
+      next_.clear();
+      int cut = 0;
+      for (CardMask m = n.left & pattern_->NextCards(n.states); m; m &= m - 1) {
+        const auto c = static_cast<Card>(std::countr_zero(m));
+        const CardMask left = n.left & ~Bit(c);
+        ++tried_;
+        const std::uint64_t states =
+            pattern_->Completable(pattern_->Step(n.states, c), left, kDeckSize - 1 - n.depth);
+        if (!states) continue;
+        if (n.depth >= 1 &&
+            ChainEnumerator::Hopeless(n.chain[static_cast<std::size_t>(n.depth - 1)], n.depth, c,
+                                      left) &&
+            Countable(states, left)) {
+          ++cut;
+          continue;
+        }
+        next_.emplace_back(c, states);
+      }
+      nodes += weight * cut;
+      if (next_.empty()) break;
+      weight *= static_cast<double>(next_.size());
+      const auto [c, states] = next_[random.Below(next_.size())];
+      n.chain[static_cast<std::size_t>(n.depth)] = c;
+      n.left &= ~Bit(c);
+      n.states = states;
+      ++n.depth;
+    }
+    return nodes;
+  }
+
+  // Whether the enumeration can count the chains that follow, and so cuts them: asked again and
+  // again of the same nodes by the probes of a small task, and costly to tell.
+  bool Countable(std::uint64_t states, CardMask left) {
+    const std::pair<std::uint64_t, CardMask> key{states, left};
+    if (const auto it = countable_.find(key); it != countable_.end()) return it->second;
+    if (countable_.size() >= kMostRemembered) countable_.clear();
+    return countable_[key] = ChainEnumerator::ExactCount(*pattern_, states, left).has_value();
+  }
+
+  struct KeyHash {
+    std::size_t operator()(const std::pair<std::uint64_t, CardMask>& k) const {
+      return static_cast<std::size_t>((k.first * 0x9E3779B97F4A7C15ull) ^ k.second);
+    }
+  };
+  static constexpr std::size_t kMostRemembered = std::size_t{1} << 16;
+
+  const FitPattern* pattern_;
+  std::uint64_t tried_ = 0;
+  std::vector<std::pair<Card, std::uint64_t>> next_;
+  std::unordered_map<std::pair<std::uint64_t, CardMask>, bool, KeyHash> countable_;
+};
+
+struct Weighed {
+  Subtree tree;
+  double work = 0;
+};
+
 // Where parts 1..parts end among subtrees of these weights: each end as near as it can be to its
 // share of the whole, and every part given a subtree while there are enough of them.
-std::vector<std::size_t> PartEnds(const std::vector<double>& weights, int parts) {
-  const std::size_t n = weights.size();
-  std::vector<double> before(n + 1, 0);  // before[i]: the weight of subtrees 0..i-1
-  for (std::size_t i = 0; i < n; ++i) before[i + 1] = before[i] + weights[i];
+std::vector<std::size_t> PartEnds(const std::vector<Weighed>& trees, int parts) {
+  const std::size_t n = trees.size();
+  std::vector<double> before(n + 1, 0);  // before[i]: the work of subtrees 0..i-1
+  for (std::size_t i = 0; i < n; ++i) before[i + 1] = before[i] + trees[i].work;
   const auto p = static_cast<std::size_t>(parts);
   std::vector<std::size_t> ends(p, n);
   std::size_t last = 0;
@@ -28,18 +180,65 @@ std::vector<std::size_t> PartEnds(const std::vector<double>& weights, int parts)
   return ends;
 }
 
+// Cards tried by the probes of one plan: a few tenths of a second at most, a few hundredths for
+// most tasks, the same for every part.
+constexpr std::uint64_t kBudget = std::uint64_t{1} << 21;
+constexpr int kMostProbes = 16, kLeastProbes = 2;
+// No subtree weighs more than this share of a part's work where it can be cut finer: the parts'
+// ends then fall within half of it of their shares.
+constexpr double kHeaviest = 1.0 / 8;
+constexpr int kRefinements = 12;
+
+// The subtrees' work, each from the same number of probes: as many rounds of one probe each as
+// fit half of what is left of the budget, at least kLeastProbes.
+std::vector<Weighed> Weigh(WorkEstimate& estimate, std::vector<Subtree> trees) {
+  std::vector<WorkEstimate::Root> roots;
+  std::vector<WorkEstimate::Probes> probes(trees.size());
+  for (const Subtree& t : trees) roots.push_back(estimate.RootOf(t.prefix));
+  const std::uint64_t stop = estimate.Tried() + (kBudget - std::min(kBudget, estimate.Tried())) / 2;
+  for (int round = 0; round < kMostProbes; ++round) {
+    if (round >= kLeastProbes && estimate.Tried() >= stop) break;
+    for (std::size_t i = 0; i < trees.size(); ++i) estimate.Probe(roots[i], probes[i]);
+  }
+  std::vector<Weighed> out;
+  for (std::size_t i = 0; i < trees.size(); ++i)
+    out.push_back({std::move(trees[i]), probes[i].Work()});
+  return out;
+}
+
 }  // namespace
 
 std::vector<Subtree> PartOf(const FitPattern& pattern, int part, int parts) {
-  std::vector<Subtree> trees =
-      SplitSubtrees(pattern, static_cast<std::size_t>(16) * static_cast<std::size_t>(parts));
-  std::vector<double> weights;
-  for (const Subtree& t : trees) weights.push_back(t.count.approx);
-  const std::vector<std::size_t> ends = PartEnds(weights, parts);
+  WorkEstimate estimate(pattern);
+  std::vector<Weighed> trees =
+      Weigh(estimate, SplitSubtrees(pattern, 4 * static_cast<std::size_t>(parts)));
+  // Subtrees too heavy for a part's share are cut finer, until none is, none can be, or the
+  // budget is spent.
+  for (int round = 0; round < kRefinements && estimate.Tried() < kBudget; ++round) {
+    double total = 0;
+    for (const Weighed& w : trees) total += w.work;
+    const double heaviest = total / parts * kHeaviest;
+    std::vector<Weighed> next;
+    bool cut = false;
+    for (Weighed& w : trees) {
+      if (w.work <= heaviest || static_cast<int>(w.tree.prefix.size()) >= kDeckSize - 1 ||
+          estimate.Tried() >= kBudget) {
+        next.push_back(std::move(w));
+        continue;
+      }
+      cut = true;
+      for (Weighed& child : Weigh(estimate, RefineSubtrees(pattern, {std::move(w.tree)}, 2)))
+        next.push_back(std::move(child));
+    }
+    trees = std::move(next);
+    if (!cut) break;
+  }
+  const std::vector<std::size_t> ends = PartEnds(trees, parts);
   const auto k = static_cast<std::size_t>(part - 1);
-  const std::size_t from = k == 0 ? 0 : ends[k - 1];
-  return {std::make_move_iterator(trees.begin() + static_cast<long>(from)),
-          std::make_move_iterator(trees.begin() + static_cast<long>(ends[k]))};
+  std::vector<Subtree> mine;
+  for (std::size_t i = k == 0 ? 0 : ends[k - 1]; i < ends[k]; ++i)
+    mine.push_back(std::move(trees[i].tree));
+  return mine;
 }
 
 }  // namespace velkor

@@ -1,14 +1,17 @@
 #pragma once
-// A full search cut into parts for a job array: consecutive subtrees of the enumeration that
-// every part plans alike, so that the parts together deal each chain once.
+// A full search cut into parts for a job array: consecutive subtrees of the enumeration, in its
+// order, that every part plans alike, so that the parts together deal each chain once.
 #include <vector>
 
 #include "engine/enumeration.h"
 
 namespace velkor {
 
-// Part `part` (1-based) of `parts`: consecutive subtrees, balanced by their weights. Every part
-// holds some chains when the task has at least `parts` of them.
+// Part `part` (1-based) of `parts`, balanced by the work of the pruned enumeration rather than by
+// the number of chains (a cut subtree costs next to nothing however many chains it holds): the
+// nodes it enters, estimated by probes that are the same for every part, with subtrees cut finer
+// where one is too heavy for a part's share. Every part holds some chains when the task has at
+// least `parts` of them.
 std::vector<Subtree> PartOf(const FitPattern& pattern, int part, int parts);
 
 }  // namespace velkor

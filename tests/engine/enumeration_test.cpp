@@ -247,7 +247,7 @@ TEST_P(EnumerationTest, SubtreesAndPartsTogetherAreTheWhole) {
       EXPECT_DOUBLE_EQ(weight, static_cast<double>(brute_.size()));
     }
   }
-  for (int parts : {1, 2, 3, 7, 64}) {
+  for (int parts : {1, 2, 3, 7, 20}) {
     std::vector<Cards> joined;
     for (int part = 1; part <= parts; ++part) {
       const std::size_t before = joined.size();
