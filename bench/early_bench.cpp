@@ -26,15 +26,18 @@ constexpr int kResultsPerIteration = 50;
 
 // A searcher as velkor-cli makes one (layouts counted, logs open for the whole run and written
 // in gathered blocks), or as the window does (a variants file, the logs opened by every step).
+// The window's baseline opens its logs as that day did (BaselineDeals): its search keeps today's
+// open from start to end and writes every result at once, as the window does.
+enum class Kind { Cli, Window, WindowBaseline };
 struct Searcher {
-  Searcher(const char* task, bool window)
-      : engine(window ? Engine(1) : Engine(1, UnlistedLayouts{})), frontEnd(false) {
+  Searcher(const char* task, Kind kind)
+      : engine(kind != Kind::Cli ? Engine(1) : Engine(1, UnlistedLayouts{})), frontEnd(false) {
     frontEnd.texts[Setting::Edit1] = task;
-    if (window) {
+    if (kind == Kind::Window) {
       search = std::make_unique<Search>(engine, frontEnd);
     } else {
       shared.logs.OpenAll();
-      shared.logs.SetGathering(32 * 1024);
+      if (kind == Kind::Cli) shared.logs.SetGathering(32 * 1024);
       search = std::make_unique<Search>(engine, frontEnd, shared);
     }
   }
@@ -43,6 +46,7 @@ struct Searcher {
   PlainFrontEnd frontEnd;
   SharedResults shared;
   std::unique_ptr<Search> search;
+  bench::BaselineRandom baselineRandom{1};
 };
 
 template <typename StepFn>
@@ -64,15 +68,15 @@ void FindResults(benchmark::State& state, Searcher& s, StepFn step) {
 }
 
 void BM_Step(benchmark::State& state, Shuffle shuffle, bool window) {
-  Searcher s("** ", window);
+  Searcher s("** ", window ? Kind::Window : Kind::Cli);
   s.engine.SetShuffle(shuffle);
   FindResults(state, s, [&] { s.search->SearchStep(); });
 }
 
 void BM_Baseline(benchmark::State& state, Shuffle shuffle, bool window) {
-  Searcher s("** ", window);
+  Searcher s("** ", window ? Kind::WindowBaseline : Kind::Cli);
   FindResults(state, s, [&] {
-    bench::BaselineDeals deals(s.engine, s.frontEnd, shuffle);
+    bench::BaselineDeals deals(s.engine, s.frontEnd, shuffle, s.baselineRandom, window);
     s.search->Step(deals);
   });
 }

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/baseline_deal.h"
 #include "bench/bench_main.h"
 #include "engine/engine.h"
 #include "search/plain_front_end.h"
@@ -40,6 +41,32 @@ void BM_BareDeals(benchmark::State& state) {
   state.counters["deals/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["results"] = found;
+}
+
+// The window's 1000 swaps alone, today's and that of 43f4ce2 (bench/baseline_deal.h), each on a
+// chain of its own that it keeps shuffling.
+void BM_Swaps(benchmark::State& state) {
+  CardChain chain;
+  InitChain(chain);
+  Random random(1);
+  for (auto _ : state) {
+    ShuffleChain(chain, random);
+    benchmark::DoNotOptimize(chain);
+  }
+  state.counters["shuffles/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_BaselineSwaps(benchmark::State& state) {
+  CardChain chain;
+  InitChain(chain);
+  bench::BaselineRandom random(1);
+  for (auto _ : state) {
+    bench::BaselineShuffleChain(chain, random);
+    benchmark::DoNotOptimize(chain);
+  }
+  state.counters["shuffles/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_SearchStep(benchmark::State& state, Shuffle shuffle) {
@@ -163,6 +190,8 @@ void BM_SearchersAllLogs(benchmark::State& state) {
 
 // Repetitions in random interleaving (set in main), compared by their medians, so that a change in
 // the load of a shared machine falls on both alike.
+BENCHMARK(BM_Swaps)->MinTime(0.2)->Repetitions(8)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BaselineSwaps)->MinTime(0.2)->Repetitions(8)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareDeals)->MinTime(0.5)->Repetitions(8)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_SearchStep, swaps, Shuffle::Swaps)
     ->MinTime(0.5)
@@ -193,7 +222,7 @@ class DealRateReporter : public benchmark::ConsoleReporter {
       name.repetitions.clear();
       name.time_type.clear();
       name.min_time.clear();
-      for (const char* counter : {"deals/s", "results/s", "deals/cpu-s"})
+      for (const char* counter : {"deals/s", "results/s", "deals/cpu-s", "shuffles/s"})
         if (const auto c = r.counters.find(counter); c != r.counters.end())
           rates_[name.str() + " " + counter] = c->second.value;
     }
@@ -206,6 +235,7 @@ class DealRateReporter : public benchmark::ConsoleReporter {
       if (x != rates_.end() && y != rates_.end())
         std::printf("ratio %-52s %8.3f\n", what, x->second / y->second / per);
     };
+    ratio("1000 swaps / those of 43f4ce2", "BM_Swaps shuffles/s", "BM_BaselineSwaps shuffles/s");
     ratio("deals/s SearchStep / bare deal loop (swaps)", "BM_SearchStep/swaps deals/s",
           "BM_BareDeals deals/s");
     ratio("results/s SearchStep uniform / swaps", "BM_SearchStep/uniform results/s",

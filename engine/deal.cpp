@@ -1,5 +1,6 @@
 #include "engine/deal.h"
 
+#include <algorithm>
 #include <bit>
 #include <utility>
 
@@ -148,13 +149,14 @@ bool DealDown(CardChain& chain, const std::array<Card, kDeckSize + 1>& at, Undea
 }  // namespace
 
 void ShuffleChain(CardChain& chain, Random& random) {
-  // Swapping in a local copy lets the generator's state stay in registers: stores through the
-  // chain's byte pointer could otherwise alias it.
-  CardChain local = chain;
-  Card* cell = local.Data() + 1;  // cell[d] is position d + 1
-  random.DrawPairs(kSwaps, kDeckSize,
-                   [cell](std::uint32_t p, std::uint32_t q) { std::swap(cell[p], cell[q]); });
-  chain = local;
+  // The swaps work on a plain local copy of positions 1..36 (cell d is position d + 1): stores
+  // through the chain's byte pointer could otherwise alias the generator's state, and the cells
+  // stay at fixed offsets from the stack pointer, with no address to form for each swap.
+  std::array<Card, kDeckSize> cells;
+  std::copy_n(chain.Data() + 1, cells.size(), cells.data());
+  random.DrawPairs<kDeckSize>(
+      kSwaps, [&cells](std::uint32_t p, std::uint32_t q) { std::swap(cells[p], cells[q]); });
+  std::copy_n(cells.data(), cells.size(), chain.Data() + 1);
 }
 
 void ShuffleUniform(CardChain& chain, Random& random) {

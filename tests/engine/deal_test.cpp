@@ -52,6 +52,29 @@ TEST(ShuffleChainTest, SeededShufflesAreTheWrittenOutChains) {
   }
 }
 
+// The shuffle against its plain form, swap(position 1 + Draw(36), position 1 + Draw(36)) a
+// thousand times, from many seeds and with the generator holding a half at the start (as after a
+// single draw of the task cards): the same chain and the same draws after it.
+TEST(ShuffleChainTest, IsAThousandPlainSwapsFromAnyState) {
+  for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+    for (int skip : {0, 1}) {
+      CardChain fast, plain;
+      InitChain(fast);
+      InitChain(plain);
+      Random a(seed), b(seed);
+      if (skip) a.Draw(7), b.Draw(7);
+      ShuffleChain(fast, a);
+      for (int k = 0; k < 1000; ++k) {
+        const int p = 1 + static_cast<int>(b.Draw(36));
+        const int q = 1 + static_cast<int>(b.Draw(36));
+        std::swap(plain[p], plain[q]);
+      }
+      ASSERT_EQ(fast, plain) << "seed " << seed << " skip " << skip;
+      ASSERT_EQ(a.Draw(1u << 30), b.Draw(1u << 30)) << "seed " << seed << " skip " << skip;
+    }
+  }
+}
+
 TEST(ShuffleChainTest, TakesTwoDrawsForEachOfAThousandSwaps) {
   CardChain chain;
   InitChain(chain);

@@ -101,5 +101,40 @@ TEST(RandomTest, PairsAreDrawsTwoByTwo) {
   }
 }
 
+// The loop for a bound fixed when compiling against Draw, from a fresh generator and from one
+// holding a half, over many seeds. The bounds cover the shapes of its test: odd (threshold 4 for
+// 7), a power of two (never a rejection), 36 = 9 * 2^2 (a rejection once in 2^29 draws) and the
+// same odd factors shifted further, where the exact threshold rejects often (7 in 1024 draws for
+// 9 * 2^22, one in four for 3 * 2^30), 3000000000 = 5859375 * 2^9 (rejections common) and
+// 2^32 - 1 (a rejection only for a zero low word).
+template <std::uint32_t N>
+void ExpectFixedBoundPairsAreDraws() {
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    for (int skip : {0, 1}) {
+      Random draws(seed), loop(seed);
+      if (skip) draws.Draw(5), loop.Draw(5);
+      std::vector<std::uint32_t> expected, fromLoop;
+      for (int k = 0; k < 600; ++k) expected.push_back(draws.Draw(N));
+      loop.DrawPairs<N>(300, [&](std::uint32_t a, std::uint32_t b) {
+        fromLoop.push_back(a);
+        fromLoop.push_back(b);
+      });
+      ASSERT_EQ(fromLoop, expected) << N << " seed " << seed << " skip " << skip;
+      ASSERT_EQ(loop.Draw(1000), draws.Draw(1000)) << N << " seed " << seed << " skip " << skip;
+    }
+  }
+}
+
+TEST(RandomTest, FixedBoundPairsAreDrawsTwoByTwo) {
+  ExpectFixedBoundPairsAreDraws<36>();
+  ExpectFixedBoundPairsAreDraws<7>();
+  ExpectFixedBoundPairsAreDraws<1>();
+  ExpectFixedBoundPairsAreDraws<64>();
+  ExpectFixedBoundPairsAreDraws<(9u << 22)>();
+  ExpectFixedBoundPairsAreDraws<(3u << 30)>();
+  ExpectFixedBoundPairsAreDraws<3000000000u>();
+  ExpectFixedBoundPairsAreDraws<4294967295u>();
+}
+
 }  // namespace
 }  // namespace velkor
