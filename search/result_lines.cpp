@@ -1,12 +1,17 @@
 #include "search/result_lines.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 namespace velkor {
 namespace {
 
 void AppendNumber(std::string& out, std::int64_t n) {
-  out += std::to_string(n);
+  // Without a string of its own: a result line takes some twenty numbers.
+  std::array<char, 24> digits;
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
+  out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 void AppendPrefix(std::string& out, std::int64_t n) {
