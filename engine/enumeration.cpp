@@ -25,8 +25,36 @@ constexpr CardMask SuitCards(int s) {
   return 0x1FFull << (s * kRankCount);
 }
 int Count(CardMask m) {
-  return std::popcount(m);
+  return CardCount(m);
 }
+
+// The cards of `cards` that share neither rank nor suit with another of them: alone in their
+// suit and alone in their rank.
+CardMask LoneCards(CardMask cards) {
+  std::array<CardMask, kSuitCount> suit{};
+  CardMask aloneInSuit = 0;
+  for (int s = 0; s < kSuitCount; ++s) {
+    suit[static_cast<std::size_t>(s)] = (cards >> (s * kRankCount)) & SuitCards(0);
+    if (OneCard(suit[static_cast<std::size_t>(s)])) aloneInSuit |= cards & SuitCards(s);
+  }
+  // Over the suits side by side: the ranks held at least once, and at least twice.
+  CardMask once = 0, twice = 0;
+  for (const CardMask w : suit) {
+    twice |= once & w;
+    once |= w;
+  }
+  CardMask aloneInRank = once & ~twice;
+  for (int s = 1; s < kSuitCount; ++s) aloneInRank |= aloneInRank << kRankCount;
+  return aloneInSuit & aloneInRank;
+}
+
+// n! for the n that fit 64 bits.
+constexpr std::array<std::uint64_t, 21> kFactorials = [] {
+  std::array<std::uint64_t, 21> f{};
+  f[0] = 1;
+  for (std::size_t n = 1; n < f.size(); ++n) f[n] = f[n - 1] * n;
+  return f;
+}();
 
 ChainCount Factorial(int n) {
   ChainCount r = ChainCount::Of(1);
@@ -81,6 +109,7 @@ FitPattern::FitPattern(const TaskAnalysis& a, const NotationTables& t) {
     for (int k = j; k < rows_; ++k) {
       const auto uk = static_cast<std::size_t>(k);
       if (kind[uk] == 0) x.fixed |= admitted[uk];
+      if (kind[uk] == 0) x.fixedCount = Count(x.fixed);
       if (kind[uk] == 1 || kind[uk] == 2) x.wildRows.push_back(admitted[uk]);
       if (kind[uk] == 1 && cls[uk] >= 0) ++x.rankDemand[static_cast<std::size_t>(cls[uk])];
       if (kind[uk] == 2 && cls[uk] >= 0) ++x.suitDemand[static_cast<std::size_t>(cls[uk])];
@@ -198,19 +227,17 @@ ChainCount FitPattern::Completions(std::uint64_t states, CardMask left) const {
   return sum;
 }
 
-std::optional<std::uint64_t> FitPattern::QuickCompletions(std::uint64_t states,
-                                                          CardMask left) const {
-  if (!std::has_single_bit(states)) return std::nullopt;
+std::optional<std::uint64_t> FitPattern::QuickCompletions(std::uint64_t states, CardMask left,
+                                                          int n) const {
+  if (!OneCard(states)) return std::nullopt;
   const int j = std::countr_zero(states);
   if (j > rows_) return std::nullopt;
   const Suffix& x = suffix_[static_cast<std::size_t>(j)];
   if (x.gaps != 0 || !x.wildRows.empty()) return std::nullopt;
-  if ((x.fixed & ~left) || Count(left) != x.rows) return 0;
-  const int free = x.rows - Count(x.fixed);
-  if (free > 20) return std::nullopt;  // past 64 bits
-  std::uint64_t ways = 1;
-  for (int k = 2; k <= free; ++k) ways *= static_cast<std::uint64_t>(k);
-  return ways;
+  if ((x.fixed & ~left) || n != x.rows) return 0;
+  const int free = x.rows - x.fixedCount;
+  if (free >= static_cast<int>(kFactorials.size())) return std::nullopt;  // past 64 bits
+  return kFactorials[static_cast<std::size_t>(free)];
 }
 
 ChainCount CountChains(const FitPattern& pattern) {
@@ -229,7 +256,7 @@ bool ChainEnumerator::Enter(int d, Card c) {
   // if it meets one of them. Else every chain below is no result; cut them if they can be
   // counted exactly (a count over several layouts may count a chain twice).
   if (pruned_ && d >= 1 && Hopeless(chain_[ud - 1], d, c, left)) {
-    if (const std::optional<std::uint64_t> n = ExactCount(states, left)) {
+    if (const std::optional<std::uint64_t> n = ExactCount(states, left, kDeckSize - 1 - d)) {
       skip_ = *n;
       return false;
     }
@@ -252,12 +279,10 @@ bool ChainEnumerator::Hopeless(Card before, int d, Card c, CardMask left) {
   // A card to come that meets no other card to come can only stand at 35 or 36. (Looked for only
   // near the end, where few cards are left: with many, every card meets another.)
   if (d < kDeckSize - 13) return false;
-  int lone = 0;
-  for (CardMask m = left; m; m &= m - 1) {
-    const int x = std::countr_zero(m);
-    lone += !MatchesOneOf(static_cast<Card>(x), left & ~Bit(static_cast<Card>(x)));
-  }
-  return lone > 2;
+  CardMask lone = LoneCards(left);
+  lone &= lone - 1;
+  lone &= lone - 1;
+  return lone != 0;  // more than two
 }
 
 void ChainEnumerator::Start(std::span<const Card> prefix) {
@@ -289,7 +314,7 @@ bool ChainEnumerator::CutOnTheWay() {
     const auto ud = static_cast<std::size_t>(d);
     if (!Hopeless(chain_[ud - 1], d, chain_[ud], left_[ud + 1])) continue;
     const auto ub = static_cast<std::size_t>(base_);
-    const std::optional<std::uint64_t> n = ExactCount(states_[ub], left_[ub]);
+    const std::optional<std::uint64_t> n = ExactCount(states_[ub], left_[ub], kDeckSize - base_);
     if (!n) return false;
     skip_ = *n;
     return true;
@@ -298,8 +323,9 @@ bool ChainEnumerator::CutOnTheWay() {
 }
 
 std::optional<std::uint64_t> ChainEnumerator::ExactCount(const FitPattern& pattern,
-                                                         std::uint64_t states, CardMask left) {
-  if (std::optional<std::uint64_t> n = pattern.QuickCompletions(states, left)) return n;
+                                                         std::uint64_t states, CardMask left,
+                                                         int n) {
+  if (std::optional<std::uint64_t> quick = pattern.QuickCompletions(states, left, n)) return quick;
   const ChainCount count = pattern.Completions(states, left);
   if (count.exact && !count.bound) return count.exact;
   return std::nullopt;

@@ -22,6 +22,23 @@ namespace velkor {
 using CardMask = std::uint64_t;
 inline constexpr CardMask kWholeDeck = (1ull << kDeckSize) - 1;
 
+// Whether the mask holds exactly one card: without a population count, which is a library call
+// where the build may not use the processor's instruction.
+constexpr bool OneCard(CardMask m) {
+  return m != 0 && (m & (m - 1)) == 0;
+}
+// How many cards the mask holds, inline on every processor.
+constexpr int CardCount(CardMask m) {
+#if defined(__x86_64__) && !defined(__POPCNT__)
+  m -= (m >> 1) & 0x5555555555555555ull;
+  m = (m & 0x3333333333333333ull) + ((m >> 2) & 0x3333333333333333ull);
+  m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((m * 0x0101010101010101ull) >> 56);
+#else
+  return std::popcount(m);
+#endif
+}
+
 // The task as an automaton over the cards of a chain: state j means "j rows matched"; a state
 // before a gap may also take any card and stay.
 class FitPattern {
@@ -43,9 +60,7 @@ class FitPattern {
   }
   // Whether the states are one, from which only fixed rows follow, without a gap: the rest of
   // the chain is those rows' cards in order.
-  bool Forced(std::uint64_t states) const {
-    return std::has_single_bit(states) && (states & forcedMask_);
-  }
+  bool Forced(std::uint64_t states) const { return OneCard(states) && (states & forcedMask_); }
   // The card of fixed row j + 1.
   Card FixedCard(int j) const {
     return static_cast<Card>(std::countr_zero(rowCards_[static_cast<std::size_t>(j)]));
@@ -64,12 +79,17 @@ class FitPattern {
   ChainCount Completions(std::uint64_t states, CardMask left) const;
   // The same, exactly and at once, where one state is left and only fixed and any-card rows
   // follow it without a gap; else nothing.
-  std::optional<std::uint64_t> QuickCompletions(std::uint64_t states, CardMask left) const;
+  std::optional<std::uint64_t> QuickCompletions(std::uint64_t states, CardMask left) const {
+    return QuickCompletions(states, left, std::popcount(left));
+  }
+  // The same, told that `left` holds n cards.
+  std::optional<std::uint64_t> QuickCompletions(std::uint64_t states, CardMask left, int n) const;
 
  private:
   // What rows j+1..Rows still need, for state j.
   struct Suffix {
     CardMask fixed = 0;
+    int fixedCount = 0;  // cards in `fixed`
     int rows = 0;
     int gaps = 0;  // distinct gaps still open to cards, the current one included
     std::array<int, kRankCount> rankDemand{};
@@ -141,13 +161,18 @@ class ChainEnumerator {
   // The chains that follow states with the cards `left`, where they can be counted exactly: a
   // Hopeless subtree is cut only then.
   static std::optional<std::uint64_t> ExactCount(const FitPattern& pattern, std::uint64_t states,
-                                                 CardMask left);
+                                                 CardMask left) {
+    return ExactCount(pattern, states, left, CardCount(left));
+  }
+  // The same, told that `left` holds n cards.
+  static std::optional<std::uint64_t> ExactCount(const FitPattern& pattern, std::uint64_t states,
+                                                 CardMask left, int n);
 
  private:
   bool Enter(int d, Card c);
-  // ExactCount of the enumeration's own pattern.
-  std::optional<std::uint64_t> ExactCount(std::uint64_t states, CardMask left) const {
-    return ExactCount(*pattern_, states, left);
+  // ExactCount of the enumeration's own pattern, told that `left` holds n cards.
+  std::optional<std::uint64_t> ExactCount(std::uint64_t states, CardMask left, int n) const {
+    return ExactCount(*pattern_, states, left, n);
   }
   // From depth_, where the state is forced: the fixed cards to the end, folded at once.
   void FillForced();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,25 @@ CardChain ChainFrom(const Cards& cards) {
   CardChain chain;
   for (int p = 1; p <= kDeckSize; ++p) chain[p] = cards[static_cast<std::size_t>(p - 1)];
   return chain;
+}
+
+// The inline counts against the library's, on masks of every width and on random ones.
+TEST(CardCountTest, CountsAndSingleCardsAsTheLibraryDoes) {
+  std::vector<CardMask> masks{0,          1,          kWholeDeck,           ~0ull,
+                              1ull << 35, 1ull << 63, 0x8000000000000001ull};
+  for (int b = 0; b < 64; ++b) {
+    masks.push_back(1ull << b);
+    masks.push_back((1ull << b) - 1);
+    masks.push_back(~0ull << b);
+  }
+  Random random(5);
+  for (int k = 0; k < 1000; ++k)
+    masks.push_back((static_cast<CardMask>(random.Draw(1u << 31)) << 33) ^
+                    (static_cast<CardMask>(random.Draw(1u << 31)) << 2) ^ random.Draw(4));
+  for (const CardMask m : masks) {
+    EXPECT_EQ(CardCount(m), std::popcount(m)) << std::hex << m;
+    EXPECT_EQ(OneCard(m), std::popcount(m) == 1) << std::hex << m;
+  }
 }
 
 // C(n, k) from the triangle and past it: exact while it fits 64 bits, its size beyond.
