@@ -35,4 +35,13 @@ bool Engine::Deal() {
   return fits;
 }
 
+int Engine::DealUntilResult(int most) {
+  int dealt = 0;
+  do {
+    ++dealt;
+    Deal();
+  } while (dealt < most && RemainingCards() != 2);
+  return dealt;
+}
+
 }  // namespace velkor

@@ -37,6 +37,10 @@ class alignas(64) Engine {
   // cannot be served, counts as a deal without a result (RemainingCards() 36, Chain and
   // ChainBefore not a dealt chain).
   bool Deal();
+  // Deals up to `most` chains (at least one) as Deal does, one after another, and stops at the
+  // first result; returns how many it dealt. The last of them is a result when
+  // RemainingCards() is 2.
+  int DealUntilResult(int most);
   // The window deals with the 1000 swaps; the command line may choose the uniform shuffle.
   void SetShuffle(Shuffle shuffle) { shuffle_ = shuffle; }
 

@@ -3,6 +3,7 @@
 // filters, the logs, the clearing) is the same whatever deals; a source only says what the step
 // needs first and hands the next chain to the engine.
 #include <string>
+#include <utility>
 
 #include "engine/engine.h"
 #include "search/front_end.h"
@@ -28,10 +29,11 @@ class DealSource {
   // Whether one more chain is there; advances to it.
   virtual bool Next() = 0;
   // Advances over up to `most` (at least 1) chains at once and returns how many, 0 when none is
-  // left. More than one only when none of them can be a result (NoResults), so that the step
-  // counts them without dealing each.
+  // left. More than one only when none of them can be a result but maybe the last, so that the
+  // step counts them without asking for each.
   virtual int NextRun(int /*most*/) { return Next() ? 1 : 0; }
   // Whether the chains of the last NextRun are known to be no results: Deal is not asked.
+  // Otherwise Deal tells it of the last one.
   virtual bool NoResults() const { return false; }
   // Deals that chain into the engine: true when it fits the task and folds down to two cards.
   virtual bool Deal() = 0;
@@ -48,12 +50,28 @@ class RandomDeals final : public DealSource {
   RandomDeals(Engine& engine, FrontEnd& frontEnd) : engine_(engine), frontEnd_(frontEnd) {}
   bool Prepare(const std::string& task) override;
   DealScope Begin() override;
-  bool Next() override { return true; }
-  bool Deal() override { return engine_.Deal() && engine_.RemainingCards() == 2; }
+  bool Next() override {
+    dealtRun_ = false;
+    return true;
+  }
+  // The engine deals the run itself, up to its first result: the same chains in the same order
+  // as one by one, without a call through the step for each. A run of one is dealt by Deal, as
+  // before: the step may end at counting it (a threshold that is no number), and then deals
+  // nothing.
+  int NextRun(int most) override {
+    dealtRun_ = most > 1;
+    return dealtRun_ ? engine_.DealUntilResult(most) : 1;
+  }
+  bool NoResults() const override { return dealtRun_ && engine_.RemainingCards() != 2; }
+  bool Deal() override {
+    if (std::exchange(dealtRun_, false)) return engine_.RemainingCards() == 2;
+    return engine_.Deal() && engine_.RemainingCards() == 2;
+  }
 
  private:
   Engine& engine_;
   FrontEnd& frontEnd_;
+  bool dealtRun_ = false;  // the last chain was dealt by NextRun
 };
 
 // A step of "GM: Full": the next chains of the feed, every layout of the task in turn, so that
