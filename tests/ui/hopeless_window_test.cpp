@@ -123,15 +123,20 @@ void HopelessWindowTest::startingToDealIsRefused() {
            qPrintable(Control<TaskEdit>(w, "Edit1")->text()));
   Control<QComboBox>(w, "ComboBox7")->setEditText(gm);
   const std::int64_t dealt = w->Session().AllTriedCount();
-  for (const Qt::Key k : {Qt::Key_F9, Qt::Key_F5}) {
-    for (int i = 0; i < 2; ++i) {
-      const qsizetype messages = w.dialogs.errors.size();
-      QTest::keyClick(w.form.get(), k);
-      QTRY_COMPARE(w.dialogs.errors.size(), messages + 1);
-      QVERIFY(w.dialogs.errors.back().startsWith(kSaying));
-      QVERIFY(!w->Running());
+  // And once more in the other notation, whose codes the task then holds.
+  for (const char* defs : {"Ru", "En"}) {
+    Control<QComboBox>(w, "ComboBox9")->setCurrentText(QLatin1String(defs));
+    for (const Qt::Key k : {Qt::Key_F9, Qt::Key_F5}) {
+      for (int i = 0; i < 2; ++i) {
+        const qsizetype messages = w.dialogs.errors.size();
+        QTest::keyClick(w.form.get(), k);
+        QTRY_COMPARE(w.dialogs.errors.size(), messages + 1);
+        QVERIFY2(w.dialogs.errors.back().startsWith(kSaying), defs);
+        QVERIFY(!w->Running());
+      }
     }
   }
+  QVERIFY(Control<TaskEdit>(w, "Edit1")->text().endsWith(QStringLiteral("Jd Qs 9h ")));
   QCOMPARE(w->Session().AllTriedCount(), dealt);
 }
 
