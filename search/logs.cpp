@@ -109,8 +109,20 @@ IoError ErrorOf(const std::string& name, const char* what, int err) {
   return IoErrorFromErrno(name, what);
 }
 
-// Opens the log; `readable` tells whether it could be opened for reading too (to be mended).
-int OpenLogDescriptor(const std::string& name, bool& readable) {
+FileMark MarkOf(const std::string& name, const struct stat& st) {
+  return {name,
+          static_cast<std::uint64_t>(st.st_dev),
+          static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::int64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec),
+          static_cast<std::int64_t>(st.st_mtim.tv_nsec),
+          static_cast<std::int64_t>(st.st_ctim.tv_sec),
+          static_cast<std::int64_t>(st.st_ctim.tv_nsec)};
+}
+
+// Opens the log; `readable` tells whether it could be opened for reading too (to be mended), and
+// `mark`, when given, gets what the file looks like.
+int OpenLogDescriptor(const std::string& name, bool& readable, FileMark* mark = nullptr) {
   constexpr int kFlags = O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC;
   int fd = ::open(name.c_str(), O_RDWR | kFlags, 0666);
   readable = fd >= 0;
@@ -122,8 +134,11 @@ int OpenLogDescriptor(const std::string& name, bool& readable) {
     ::close(fd);
     throw IoError(name, "cannot be opened for appending: it is not a regular file");
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // The flag only kept the opening from waiting; writes to a device must wait. For a regular
+  // file it changes nothing, and two system calls at every step are saved.
+  if (!S_ISREG(st.st_mode)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   readable = readable && S_ISREG(st.st_mode);
+  if (mark) *mark = MarkOf(name, st);
   return fd;
 }
 
@@ -160,9 +175,19 @@ void WriteLog(LogFile& file, std::string_view line) {
     throw ErrorOf(file.name_, "cannot be written", err);
 }
 
+void Logs::MarkAll(const std::array<LogFile, 4>& files) {
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    marks_[k].reset();
+    struct stat st {};
+    if (files[k].fd_ >= 0 && ::fstat(files[k].fd_, &st) == 0)
+      marks_[k] = MarkOf(files[k].name_, st);
+  }
+}
+
 void Logs::Mend(std::array<LogFile, 4>& files) {
   std::array<int, 4> fds{};
   for (std::size_t k = 0; k < files.size(); ++k) fds[k] = files[k].fd_;
+  marks_.fill(std::nullopt);  // until mended
   const LogLocks locks(fds);
   for (LogFile& f : files)
     if (f.fd_ >= 0 && f.readable_)
@@ -174,6 +199,7 @@ void Logs::Mend(std::array<LogFile, 4>& files) {
     if (const int err = AlignPair(chains.fd_, folds.fd_))
       throw ErrorOf(chains.name_, "cannot be mended", err);
   }
+  MarkAll(files);
 }
 
 void Logs::OpenAll() {
@@ -184,14 +210,22 @@ void Logs::Open(const std::vector<Log>& which, const std::string& folder) {
   failed_.reset();
   dropped_.fill(0);
   try {
+    bool asLeft = true;
     for (Log log : which) {
       const auto k = static_cast<std::size_t>(log);
       LogFile& f = files_[k];
       f.Close();
       f.name_ = folder.empty() ? kLogNames[k] : folder + "/" + kLogNames[k];
-      f.fd_ = OpenLogDescriptor(f.name_, f.readable_);
+      FileMark now;
+      f.fd_ = OpenLogDescriptor(f.name_, f.readable_, &now);
+      asLeft = asLeft && marks_[k] == now;
     }
-    Mend(files_);
+    // A log as we left it holds no torn line and is in step with its pair, since we mended or
+    // wrote it last under the locks; any other writer's change since shows in its mark. A log
+    // open without its pair was not aligned with it: the pair is looked at when both are open.
+    for (std::size_t k = 0; k < files_.size(); ++k)
+      asLeft = asLeft && (!files_[k].IsOpen() || marks_[k]);
+    if (!asLeft) Mend(files_);
   } catch (...) {
     CloseQuietly();
     throw;
@@ -234,11 +268,13 @@ void Logs::Flush() {
     failing = k;
   }
   if (err == 0) {
+    MarkAll(files_);  // still under the locks
     for (std::string& lines : gathered_) lines.clear();
     arrivals_.clear();
     gatheredBytes_ = 0;
     return;
   }
+  marks_.fill(std::nullopt);  // what the failure leaves is looked at by the next opening
   const IoError batchError = ErrorOf(files_[failing].name_, "cannot be written", err);
   // Every log of this flush goes back to where it was; one that cannot be cut (a device, or
   // the cut fails) keeps what it took and is not written again.

@@ -42,6 +42,16 @@ class LogFile {
   std::string name_;
 };
 
+// A file's identity, length and times: what a log looked like at one moment. Another writer's
+// append changes its length, a cut or a rewrite its times, a new file its identity.
+struct FileMark {
+  std::string name;
+  std::uint64_t dev = 0, ino = 0;
+  std::int64_t size = 0;
+  std::int64_t mtimeSec = 0, mtimeNsec = 0, ctimeSec = 0, ctimeNsec = 0;
+  bool operator==(const FileMark&) const = default;
+};
+
 // Every writer of a log (the window, every velkor-cli, every thread) holds an exclusive flock on
 // it while it writes a batch or a line and while it mends the log at opening, so that lines of
 // two writers never mix and a repair never sees another writer half way through.
@@ -68,7 +78,9 @@ void WriteLog(LogFile& file, std::string_view line);
 // by one in the order they came, up to the first that fails; a chain line whose fold line fails
 // is cut off too, so that every log ends at the same result. Opening mends, under the locks, what
 // a killed writer left: torn last lines are cut, and the chain log and fold log of each kind are
-// brought back to the same last result.
+// brought back to the same last result. That is skipped when every log is still as these logs
+// left it (the window opens them at every step): the same file, size and times as right after
+// their own last mending or write under the locks, so that no other writer has changed it since.
 class Logs {
  public:
   // Opens all four in order; when one fails, those already open are closed and the error passes.
@@ -103,9 +115,14 @@ class Logs {
     std::uint32_t size;  // with its CR LF
   };
   void Replay(const std::array<bool, 4>& skip);
-  // Mends the open logs under their locks (torn tails, pairs out of step); throws IoError.
-  static void Mend(std::array<LogFile, 4>& files);
+  // Mends the open logs under their locks (torn tails, pairs out of step), then marks them as
+  // these logs leave them; throws IoError.
+  void Mend(std::array<LogFile, 4>& files);
+  // Marks the given open logs as they are now (their locks held); forgets the others.
+  void MarkAll(const std::array<LogFile, 4>& files);
   std::array<LogFile, 4> files_;
+  // What each log looked like right after our own last change to it, under its lock.
+  std::array<std::optional<FileMark>, 4> marks_;
   std::array<std::string, 4> gathered_;  // whole lines with their CR LF
   std::vector<Arrival> arrivals_;        // the order of the gathered lines across the logs
   std::size_t gatheredBytes_ = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -142,6 +143,80 @@ INSTANTIATE_TEST_SUITE_P(
                       Mending{"LastResultNotInTheOther", Chains(0, 5), Folds(10, 12), Chains(0, 5),
                               Folds(10, 12)}),
     [](const ::testing::TestParamInfo<Mending>& p) { return std::string(p.param.name); });
+
+// What another writer does to the "all" logs between two openings by one Logs (the window opens
+// them at every step), and what that second opening must leave. A Logs that finds the logs as it
+// left them skips the mending: each of these changes must make it look again.
+struct BetweenSteps {
+  const char* name;
+  void (*change)();
+  std::string chainsAfter, foldsAfter;
+};
+
+void Append(const char* file, const std::string& bytes) {
+  testing::WriteFile(file, testing::ReadFile(file) + bytes);
+}
+
+// The chain log as a new file of the same length whose last line is torn, moved over the log.
+void ReplaceWithTornCopy() {
+  std::string torn = Chains(0, 4);
+  torn.replace(torn.size() - 2, 2, "Xs");
+  testing::WriteFile("vkrs_a.log.new", torn);
+  fs::rename("vkrs_a.log.new", "vkrs_a.log");
+}
+
+// The same bytes written into the log itself: same file, same length, other times.
+void RewriteTornInPlace() {
+  const int fd = ::open("vkrs_a.log", O_WRONLY);
+  ASSERT_GE(fd, 0);
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  EXPECT_EQ(::pwrite(fd, "Xs", 2, size - 2), 2);
+  // A modification time of its own, so that the change shows even within one tick of the clock.
+  const timespec times[2] = {{0, UTIME_OMIT}, {946684800, 0}};
+  EXPECT_EQ(::futimens(fd, times), 0);
+  ::close(fd);
+}
+
+class BetweenStepsTest : public ::testing::TestWithParam<BetweenSteps> {};
+
+TEST_P(BetweenStepsTest, AnotherWritersChangeIsMendedAtTheNextOpening) {
+  const BetweenSteps& c = GetParam();
+  testing::ScratchWorkDir dir;
+  Logs logs;
+  logs.OpenAll();
+  for (int r = 0; r < 4; ++r) {
+    const std::string chain = ChainLine(Nth(r)), fold = FoldLine(Nth(r));
+    logs.Write(Log::RsAll, chain.substr(0, chain.size() - 2));
+    logs.Write(Log::RfAll, fold.substr(0, fold.size() - 2));
+  }
+  logs.CloseAll();
+  logs.OpenAll();  // as left: nothing to mend
+  logs.CloseAll();
+  ASSERT_EQ(testing::ReadFile("vkrs_a.log"), Chains(0, 4));
+  ASSERT_EQ(testing::ReadFile("vkrf_a.log"), Folds(0, 4));
+  c.change();
+  logs.OpenAll();
+  logs.CloseAll();
+  EXPECT_EQ(testing::ReadFile("vkrs_a.log"), c.chainsAfter);
+  EXPECT_EQ(testing::ReadFile("vkrf_a.log"), c.foldsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OtherWriters, BetweenStepsTest,
+    ::testing::Values(BetweenSteps{"TornLineAppended", [] { Append("vkrs_a.log", "5. <QdQd"); },
+                                   Chains(0, 4), Folds(0, 4)},
+                      BetweenSteps{"BatchInTheChainLogOnly",
+                                   [] { Append("vkrs_a.log", Chains(4, 7)); }, Chains(0, 4),
+                                   Folds(0, 4)},
+                      BetweenSteps{"BatchInTheFoldLogOnly",
+                                   [] { Append("vkrf_a.log", Folds(4, 6)); }, Chains(0, 4),
+                                   Folds(0, 4)},
+                      BetweenSteps{"ReplacedByATornCopyOfTheSameLength", ReplaceWithTornCopy,
+                                   Chains(0, 3), Folds(0, 3)},
+                      BetweenSteps{"RewrittenInPlaceToTheSameLength", RewriteTornInPlace,
+                                   Chains(0, 3), Folds(0, 3)},
+                      BetweenSteps{"Deleted", [] { fs::remove("vkrf_a.log"); }, Chains(0, 4), ""}),
+    [](const ::testing::TestParamInfo<BetweenSteps>& p) { return std::string(p.param.name); });
 
 // A log that may only be appended to (chattr +a) cannot be cut: a torn line in it is ended with
 // CR LF instead, as a line that is not a result, and the logs take the next result all the same.
