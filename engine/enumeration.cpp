@@ -256,8 +256,8 @@ bool ChainEnumerator::Enter(int d, Card c) {
   // if it meets one of them. Else every chain below is no result; cut them if they can be
   // counted exactly (a count over several layouts may count a chain twice).
   if (pruned_ && d >= 1 && Hopeless(chain_[ud - 1], d, c, left)) {
-    if (const std::optional<std::uint64_t> n = ExactCount(states, left, kDeckSize - 1 - d)) {
-      skip_ = *n;
+    if (const std::uint64_t n = CutChains(states, left, kDeckSize - 1 - d)) {
+      skip_ = n;
       return false;
     }
   }
@@ -314,12 +314,21 @@ bool ChainEnumerator::CutOnTheWay() {
     const auto ud = static_cast<std::size_t>(d);
     if (!Hopeless(chain_[ud - 1], d, chain_[ud], left_[ud + 1])) continue;
     const auto ub = static_cast<std::size_t>(base_);
-    const std::optional<std::uint64_t> n = ExactCount(states_[ub], left_[ub], kDeckSize - base_);
-    if (!n) return false;
-    skip_ = *n;
+    const std::uint64_t n = CutChains(states_[ub], left_[ub], kDeckSize - base_);
+    if (n == 0) return false;
+    skip_ = n;
     return true;
   }
   return false;
+}
+
+std::uint64_t ChainEnumerator::CutChains(std::uint64_t states, CardMask left, int n) const {
+  // A number, not an optional: returned through memory, the optional's flag stalls the load
+  // that reads it back, on every cut.
+  if (const std::optional<std::uint64_t> quick = pattern_->QuickCompletions(states, left, n))
+    return *quick;
+  const ChainCount count = pattern_->Completions(states, left);
+  return count.exact && !count.bound ? *count.exact : 0;
 }
 
 std::optional<std::uint64_t> ChainEnumerator::ExactCount(const FitPattern& pattern,

@@ -170,10 +170,9 @@ class ChainEnumerator {
 
  private:
   bool Enter(int d, Card c);
-  // ExactCount of the enumeration's own pattern, told that `left` holds n cards.
-  std::optional<std::uint64_t> ExactCount(std::uint64_t states, CardMask left, int n) const {
-    return ExactCount(*pattern_, states, left, n);
-  }
+  // ExactCount of the enumeration's own pattern, told that `left` holds n cards, as a number:
+  // 0 where the chains cannot be counted exactly (a subtree that a chain completes holds one).
+  std::uint64_t CutChains(std::uint64_t states, CardMask left, int n) const;
   // From depth_, where the state is forced: the fixed cards to the end, folded at once.
   void FillForced();
   // After Start: whether a card of the prefix can no longer be taken out and the prefix's chains

@@ -1,7 +1,7 @@
 #include "engine/fold_state.h"
 
 #include <algorithm>
-#include <cstring>
+#include <utility>
 
 #include "engine/card_matches.h"
 
@@ -30,8 +30,11 @@ void FoldState::Push(Card c) {
         s = 0;
         n = i + 1;
       }
-      std::memmove(pos + i - 1, pos + i, static_cast<std::size_t>(last - i + 1));
-      pos[last--] = kNoCard;
+      // The cards right of i - 1 close up: a few at most, so no library call. (Carried from
+      // the right, so that the compiler does not make the loop a memmove again.)
+      Card carry = kNoCard;
+      for (int p = last; p >= i - 1; --p) std::swap(carry, pos[p]);
+      --last;
       --segRest_[segCount_];
       --n;
       // Left of i - 2 nothing changed and nothing could fold; the open segment's card stands at
