@@ -164,7 +164,8 @@ void AddRunOptions(CLI::App& search, SearchOptions& o) {
   search
       .add_option("--part", o.part,
                   "With --gm Full: deal only part I of N of the chains (\"I/N\"), for a job "
-                  "array")
+                  "array; the parts are consecutive and balanced by work, not by their numbers "
+                  "of chains")
       ->type_name("I/N");
   search
       .add_option("--max-chains", o.maxChains,
