@@ -5,8 +5,11 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <utility>
+
+#include "engine/fold_state.h"
 
 namespace velkor {
 namespace {
@@ -36,17 +39,18 @@ struct Node {
   int depth = 0;
   std::uint64_t states = FitPattern::kStart;
   CardMask left = kWholeDeck;
+  FoldState fold;
 };
 
 constexpr CardMask Bit(Card c) {
   return 1ull << c;
 }
 
-// The nodes that the pruned enumeration enters below a prefix, a cut subtree counting one,
-// estimated by probes down random paths (Knuth's estimate of a tree's size: each node on the
-// path stands for as many as there were ways to go on to it). Exact where the enumeration has
-// one way on, as below fixed cards. It counts the cards it tries, so that a plan can keep to a
-// budget that is the same for every part.
+// The nodes that the pruned enumeration enters below a prefix, a cut subtree counting one and a
+// result kResultWork, estimated by probes down random paths (Knuth's estimate of a tree's size:
+// each node on the path stands for as many as there were ways to go on to it). Exact where the
+// enumeration has one way on, as below fixed cards. It counts the cards it tries, so that a plan
+// can keep to a budget that is the same for every part.
 class WorkEstimate {
  public:
   explicit WorkEstimate(const FitPattern& pattern) : pattern_(&pattern) {}
@@ -66,9 +70,11 @@ class WorkEstimate {
     Node node;
     ProbeRandom random;
     bool cut = false;
+    std::optional<double> exact;  // a small subtree's work, counted node by node
   };
-  Root RootOf(const std::vector<Card>& prefix) const {
-    Root r{Node{}, ProbeRandom(prefix)};
+  Root RootOf(const Subtree& tree) {
+    const std::vector<Card>& prefix = tree.prefix;
+    Root r{Node{}, ProbeRandom(prefix), false, std::nullopt};
     bool hopeless = false;
     for (Card c : prefix) {
       Node& n = r.node;
@@ -79,26 +85,44 @@ class WorkEstimate {
           hopeless || (d >= 1 && ChainEnumerator::Hopeless(n.chain[static_cast<std::size_t>(d - 1)],
                                                            d, c, n.left));
       n.chain[static_cast<std::size_t>(d)] = c;
+      n.fold.Push(c);
       ++n.depth;
     }
     r.cut = hopeless && r.node.depth < kDeckSize &&
             ChainEnumerator::ExactCount(*pattern_, r.node.states, r.node.left).has_value();
+    if (r.cut) r.exact = 1;
+    if (!r.exact && tree.count.approx <= kCountedBelow) r.exact = Full(r.node);
     return r;
   }
 
   void Probe(Root& root, Probes& probes) {
     ++probes.count;
-    probes.sum += root.cut ? 1 : Walk(root.node, root.random);
+    probes.sum += root.exact ? *root.exact : Walk(root.node, root.random);
   }
+
+  // Subtrees of at most so many chains are counted in full: a few probes would cost as much.
+  static constexpr double kCountedBelow = 8192;
 
  private:
   double Walk(Node n, ProbeRandom& random) {
     double nodes = 0, weight = 1;
     for (;;) {
       nodes += weight;
-      if (n.depth == kDeckSize) break;
-      if (pattern_->Forced(n.states)) {  // the fixed cards to the end, at once
+      if (pattern_->Forced(n.states) && n.depth < kDeckSize) {  // the fixed cards to the end
+        const int row = std::countr_zero(n.states);
+        for (int d = n.depth; d < kDeckSize; ++d)
+          n.fold.Push(pattern_->FixedCard(row + d - n.depth));
         nodes += weight * (kDeckSize - n.depth);
+        n.depth = kDeckSize;
+      }
+      if (n.depth == kDeckSize) {
+        if (n.fold.Remaining() == 2) nodes += weight * kResultWork;
+        break;
+      }
+      // The last few levels, where the results are, in full: a path alone finds a result or not,
+      // and those weigh much.
+      if (kDeckSize - n.depth <= kInFull) {
+        nodes += weight * (Full(n) - 1);
         break;
       }
       next_.clear();
@@ -126,10 +150,46 @@ class WorkEstimate {
       n.chain[static_cast<std::size_t>(n.depth)] = c;
       n.left &= ~Bit(c);
       n.states = states;
+      n.fold.Push(c);
       ++n.depth;
     }
     return nodes;
   }
+
+  // The work below n, every node counted, n itself too.
+  double Full(const Node& n) {
+    if (pattern_->Forced(n.states) || n.depth == kDeckSize) {
+      FoldState fold = n.fold;
+      const int row = std::countr_zero(n.states);
+      for (int d = n.depth; d < kDeckSize; ++d) fold.Push(pattern_->FixedCard(row + d - n.depth));
+      return 1 + (kDeckSize - n.depth) + (fold.Remaining() == 2 ? kResultWork : 0);
+    }
+    double work = 1;
+    for (CardMask m = n.left & pattern_->NextCards(n.states); m; m &= m - 1) {
+      const auto c = static_cast<Card>(std::countr_zero(m));
+      const CardMask left = n.left & ~Bit(c);
+      ++tried_;
+      const std::uint64_t states =
+          pattern_->Completable(pattern_->Step(n.states, c), left, kDeckSize - 1 - n.depth);
+      if (!states) continue;
+      if (n.depth >= 1 &&
+          ChainEnumerator::Hopeless(n.chain[static_cast<std::size_t>(n.depth - 1)], n.depth, c,
+                                    left) &&
+          Countable(states, left)) {
+        work += 1;
+        continue;
+      }
+      Node child = n;
+      child.chain[static_cast<std::size_t>(n.depth)] = c;
+      child.left = left;
+      child.states = states;
+      child.fold.Push(c);
+      ++child.depth;
+      work += Full(child);
+    }
+    return work;
+  }
+  static constexpr int kInFull = 4;
 
   // Whether the enumeration can count the chains that follow, and so cuts them: asked again and
   // again of the same nodes by the probes of a small task, and costly to tell.
@@ -180,41 +240,56 @@ std::vector<std::size_t> PartEnds(const std::vector<Weighed>& trees, int parts) 
   return ends;
 }
 
-// Cards tried by the probes of one plan: a few tenths of a second at most, a few hundredths for
-// most tasks, the same for every part.
-constexpr std::uint64_t kBudget = std::uint64_t{1} << 21;
-constexpr int kMostProbes = 16, kLeastProbes = 2;
+// Cards tried by the probes of one plan: the first subtrees take as many rounds of a probe each
+// as fit kBudget, the subtrees cut finer as many probes each, until 4 * kBudget are spent. Some
+// hundredths of a second for most tasks, a few tenths at most, the same for every part.
+constexpr std::uint64_t kBudget = std::uint64_t{1} << 20;
+constexpr int kMostProbes = 4096, kLeastProbes = 4;
 // No subtree weighs more than this share of a part's work where it can be cut finer: the parts'
 // ends then fall within half of it of their shares.
 constexpr double kHeaviest = 1.0 / 8;
 constexpr int kRefinements = 12;
 
-// The subtrees' work, each from the same number of probes: as many rounds of one probe each as
-// fit half of what is left of the budget, at least kLeastProbes.
-std::vector<Weighed> Weigh(WorkEstimate& estimate, std::vector<Subtree> trees) {
+// The subtrees' work from `probes` probes each, or with none given, from as many rounds of a
+// probe each as fit kBudget (at least kLeastProbes); `probes` is then set to their number.
+std::vector<Weighed> Weigh(WorkEstimate& estimate, std::vector<Subtree> trees, int& probes) {
   std::vector<WorkEstimate::Root> roots;
-  std::vector<WorkEstimate::Probes> probes(trees.size());
-  for (const Subtree& t : trees) roots.push_back(estimate.RootOf(t.prefix));
-  const std::uint64_t stop = estimate.Tried() + (kBudget - std::min(kBudget, estimate.Tried())) / 2;
-  for (int round = 0; round < kMostProbes; ++round) {
-    if (round >= kLeastProbes && estimate.Tried() >= stop) break;
-    for (std::size_t i = 0; i < trees.size(); ++i) estimate.Probe(roots[i], probes[i]);
+  std::vector<WorkEstimate::Probes> found(trees.size());
+  bool allExact = true;
+  for (const Subtree& t : trees) {
+    roots.push_back(estimate.RootOf(t));
+    allExact = allExact && roots.back().exact;
   }
+  const std::uint64_t stop = estimate.Tried() + kBudget;
+  const int most = allExact ? 1 : probes > 0 ? probes : kMostProbes;
+  int round = 0;
+  for (; round < most; ++round) {
+    if (probes == 0 && round >= kLeastProbes && estimate.Tried() >= stop) break;
+    for (std::size_t i = 0; i < trees.size(); ++i) estimate.Probe(roots[i], found[i]);
+  }
+  if (!allExact) probes = round;
   std::vector<Weighed> out;
   for (std::size_t i = 0; i < trees.size(); ++i)
-    out.push_back({std::move(trees[i]), probes[i].Work()});
+    out.push_back({std::move(trees[i]), found[i].Work()});
   return out;
 }
 
 }  // namespace
 
-std::vector<Subtree> PartOf(const FitPattern& pattern, int part, int parts) {
+std::vector<std::vector<Subtree>> PartsOf(const FitPattern& pattern, int parts) {
+  std::vector<std::vector<Subtree>> out(static_cast<std::size_t>(parts));
+  if (parts == 1) {
+    out[0] = SplitSubtrees(pattern, 1);
+    return out;
+  }
   WorkEstimate estimate(pattern);
+  int probes = 0;
   std::vector<Weighed> trees =
-      Weigh(estimate, SplitSubtrees(pattern, 4 * static_cast<std::size_t>(parts)));
+      Weigh(estimate, SplitSubtrees(pattern, 4 * static_cast<std::size_t>(parts)), probes);
   // Subtrees too heavy for a part's share are cut finer, until none is, none can be, or the
   // budget is spent.
-  for (int round = 0; round < kRefinements && estimate.Tried() < kBudget; ++round) {
+  const std::uint64_t most = 4 * kBudget;
+  for (int round = 0; round < kRefinements && estimate.Tried() < most; ++round) {
     double total = 0;
     for (const Weighed& w : trees) total += w.work;
     const double heaviest = total / parts * kHeaviest;
@@ -222,23 +297,26 @@ std::vector<Subtree> PartOf(const FitPattern& pattern, int part, int parts) {
     bool cut = false;
     for (Weighed& w : trees) {
       if (w.work <= heaviest || static_cast<int>(w.tree.prefix.size()) >= kDeckSize - 1 ||
-          estimate.Tried() >= kBudget) {
+          estimate.Tried() >= most) {
         next.push_back(std::move(w));
         continue;
       }
       cut = true;
-      for (Weighed& child : Weigh(estimate, RefineSubtrees(pattern, {std::move(w.tree)}, 2)))
+      for (Weighed& child :
+           Weigh(estimate, RefineSubtrees(pattern, {std::move(w.tree)}, 2), probes))
         next.push_back(std::move(child));
     }
     trees = std::move(next);
     if (!cut) break;
   }
   const std::vector<std::size_t> ends = PartEnds(trees, parts);
-  const auto k = static_cast<std::size_t>(part - 1);
-  std::vector<Subtree> mine;
-  for (std::size_t i = k == 0 ? 0 : ends[k - 1]; i < ends[k]; ++i)
-    mine.push_back(std::move(trees[i].tree));
-  return mine;
+  for (std::size_t k = 0, i = 0; k < out.size(); ++k)
+    for (; i < ends[k]; ++i) out[k].push_back(std::move(trees[i].tree));
+  return out;
+}
+
+std::vector<Subtree> PartOf(const FitPattern& pattern, int part, int parts) {
+  return std::move(PartsOf(pattern, parts)[static_cast<std::size_t>(part - 1)]);
 }
 
 }  // namespace velkor

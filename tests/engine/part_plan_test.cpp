@@ -12,8 +12,10 @@
 
 #include "engine/chain.h"
 #include "engine/deal.h"
+#include "engine/fold_state.h"
 #include "engine/random.h"
 #include "engine/task_text.h"
+#include "tests/engine/test_support.h"
 
 namespace velkor {
 namespace {
@@ -79,12 +81,12 @@ TEST(PartOfTest, PartsTogetherAreTheWholeInOrderAndNoneIsEmptyWhileThereAreChain
   }
 }
 
-// The work of the pruned enumeration, counted by walking it: every node it enters, and one for
-// each subtree that it cuts (dealt in a run, without a fold). `folded` and `cutChains` tie the
-// walk to the enumeration itself.
+// The work of the pruned enumeration, counted by walking it: every node it enters, one for each
+// subtree that it cuts (dealt in a run, without a fold), kResultWork for each result. `folded`,
+// `results` and `cutChains` tie the walk to the enumeration itself.
 struct Walked {
   double work = 0;
-  std::size_t folded = 0, cutChains = 0;
+  std::size_t folded = 0, results = 0, cutChains = 0;
 };
 
 class PrunedWalk {
@@ -99,7 +101,9 @@ class PrunedWalk {
       CardMask left = kWholeDeck;
       bool hopeless = false;
       int d = 0;
+      FoldState fold;
       for (Card c : t.prefix) {
+        fold.Push(c);
         left &= ~(CardMask{1} << c);
         states = pattern_.Completable(pattern_.Step(states, c), left);
         hopeless = hopeless || (d >= 1 && ChainEnumerator::Hopeless(
@@ -112,17 +116,23 @@ class PrunedWalk {
         w.cutChains += *all;
         continue;
       }
-      Walk(chain, d, states, left, w);
+      Walk(chain, d, states, left, fold, w);
     }
     return w;
   }
 
  private:
-  void Walk(Cards& chain, int d, std::uint64_t states, CardMask left, Walked& w) {
+  void Walk(Cards& chain, int d, std::uint64_t states, CardMask left, FoldState fold, Walked& w) {
     w.work += 1;
     if (d == kDeckSize || pattern_.Forced(states)) {
+      for (int k = d; k < kDeckSize; ++k)
+        fold.Push(pattern_.FixedCard(std::countr_zero(states) + k - d));
       w.work += kDeckSize - d;
       ++w.folded;
+      if (fold.Remaining() == 2) {
+        ++w.results;
+        w.work += kResultWork;
+      }
       return;
     }
     for (CardMask m = left & pattern_.NextCards(states); m; m &= m - 1) {
@@ -138,7 +148,9 @@ class PrunedWalk {
         }
       }
       chain[static_cast<std::size_t>(d)] = c;
-      Walk(chain, d + 1, next, rest, w);
+      FoldState on = fold;
+      on.Push(c);
+      Walk(chain, d + 1, next, rest, on, w);
     }
   }
 
@@ -166,46 +178,56 @@ double Spread(const std::vector<double>& works) {
          *std::min_element(works.begin(), works.end());
 }
 
-// 27 fixed cards and 9 "??": split by count, the parts' work differs up to 74-fold; by work,
-// the heaviest part has at most 1.5 times the work of the lightest.
+// Split by count, the parts' work differs many times over; by work, the heaviest part has at
+// most 1.5 times the work of the lightest. Small subtrees are counted in full, larger ones
+// estimated by probes.
 TEST(PartOfTest, PartsOfACutTaskAreBalancedByWorkWhereCountsAreNot) {
-  const FitPattern pattern(AnalyseTask(ShuffledTask(27)), kEn);
-  PrunedWalk walk(pattern);
-  // The walk is the pruned enumeration's: it folds the chains that the enumeration folds and
-  // cuts the rest, for the whole and for each part.
-  auto walkAndCheck = [&](const std::vector<Subtree>& trees) {
-    std::size_t folded = 0, dealt = 0;
-    for (const Subtree& t : trees) {
-      ChainEnumerator e(pattern, true);
-      e.Start(t.prefix);
-      while (e.Next()) {
-        ++dealt;
-        folded += !e.Skipped();
-      }
-    }
-    const Walked w = walk.Of(trees);
-    EXPECT_EQ(w.folded, folded);
-    EXPECT_EQ(w.folded + w.cutChains, dealt);
-    return w;
+  struct Row {
+    int fixed;
+    std::uint64_t seed;
+    int parts;
+    double countSpread;  // at least, split by count
   };
-  const Walked whole = walkAndCheck(SplitSubtrees(pattern, 1));
-
-  for (int parts : {4, 8}) {
+  const Row rows[] = {{27, 2026, 4, 1.5}, {27, 2026, 8, 10}, {26, 4, 8, 4}};
+  for (const Row& r : rows) {
+    // Ten free cards take a few tenths of a second in Release: left out under the sanitizers.
+    if (r.fixed < 27 && testing::kSanitizerSlowdown > 1) continue;
+    const FitPattern pattern(AnalyseTask(ShuffledTask(r.fixed, r.seed)), kEn);
+    PrunedWalk walk(pattern);
+    // The walk is the pruned enumeration's: it folds the chains that the enumeration folds and
+    // cuts the rest, for the whole and for each part.
+    auto walkAndCheck = [&](const std::vector<Subtree>& trees) {
+      std::size_t folded = 0, results = 0, dealt = 0;
+      for (const Subtree& t : trees) {
+        ChainEnumerator e(pattern, true);
+        e.Start(t.prefix);
+        for (std::uint64_t n; (n = e.NextRun(1u << 20)) > 0;) {
+          dealt += n;
+          if (e.Skipped()) continue;
+          ++folded;
+          results += e.Fold().Remaining() == 2;
+        }
+      }
+      const Walked w = walk.Of(trees);
+      EXPECT_EQ(w.folded, folded);
+      EXPECT_EQ(w.results, results);
+      EXPECT_EQ(w.folded + w.cutChains, dealt);
+      return w;
+    };
+    const std::string name = std::to_string(r.fixed) + " fixed, " + std::to_string(r.parts);
+    const Walked whole = walkAndCheck(SplitSubtrees(pattern, 1));
     std::vector<double> byWork, byCount;
     double total = 0;
-    for (int part = 1; part <= parts; ++part) {
-      const Walked w = walkAndCheck(PartOf(pattern, part, parts));
-      byWork.push_back(w.work);
-      total += w.work;
+    for (const std::vector<Subtree>& trees : PartsOf(pattern, r.parts)) {
+      byWork.push_back(walkAndCheck(trees).work);
+      total += byWork.back();
     }
-    for (const std::vector<Subtree>& trees : PartsByCount(pattern, parts))
+    for (const std::vector<Subtree>& trees : PartsByCount(pattern, r.parts))
       byCount.push_back(walk.Of(trees).work);
     // Subtrees below a cut are dealt as cut: no more work than the whole in one.
-    EXPECT_LE(total, whole.work * 1.01) << parts << " parts";
-    EXPECT_LE(Spread(byWork), 1.5) << parts << " parts";
-    if (parts == 8) {
-      EXPECT_GT(Spread(byCount), 10) << "the fixture no longer shows the fault";
-    }
+    EXPECT_LE(total, whole.work * 1.01) << name;
+    EXPECT_LE(Spread(byWork), 1.5) << name;
+    EXPECT_GT(Spread(byCount), r.countSpread) << name << ": the fixture no longer shows the fault";
   }
 }
 
