@@ -1,5 +1,8 @@
 #include "search/settings.h"
 
+#include <array>
+#include <charconv>
+
 namespace velkor {
 namespace {
 
@@ -107,15 +110,30 @@ bool TransitCardMatches(std::string_view value, CardCode card) {
 }
 
 std::string CaptionText(Caption c, std::int64_t lines, std::int64_t tried) {
+  // Without a string for each part: every step sets the three captions.
+  std::string text;
+  text.reserve(64);
+  auto number = [&](std::int64_t n) {
+    std::array<char, 24> digits;
+    text.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr);
+  };
   switch (c) {
     case Caption::GroupBox3:
-      return "Results / CN : " + std::to_string(lines) + " / " + std::to_string(tried);
+      text += "Results / CN : ";
+      number(lines);
+      text += " / ";
+      number(tried);
+      break;
     case Caption::GroupBox4:
-      return "RFs : " + std::to_string(lines);
+      text += "RFs : ";
+      number(lines);
+      break;
     case Caption::GroupBox5:
-      return "filtered RFs : " + std::to_string(lines);
+      text += "filtered RFs : ";
+      number(lines);
+      break;
   }
-  return {};
+  return text;
 }
 
 }  // namespace velkor
