@@ -44,11 +44,13 @@ void BM_BareDeals(benchmark::State& state) {
 }
 
 // The window's 1000 swaps alone, today's and that of 43f4ce2 (bench/baseline_deal.h), each on a
-// chain of its own that it keeps shuffling.
+// chain of its own that it keeps shuffling. Today's from a generator holding a half too (after an
+// odd number of single draws, as in most of the window's steps), which pairs its draws otherwise.
 void BM_Swaps(benchmark::State& state) {
   CardChain chain;
   InitChain(chain);
   Random random(1);
+  if (state.range(0) != 0) random.Draw(7);
   for (auto _ : state) {
     ShuffleChain(chain, random);
     benchmark::DoNotOptimize(chain);
@@ -61,6 +63,7 @@ void BM_BaselineSwaps(benchmark::State& state) {
   CardChain chain;
   InitChain(chain);
   bench::BaselineRandom random(1);
+  if (state.range(0) != 0) random.Draw(7);
   for (auto _ : state) {
     bench::BaselineShuffleChain(chain, random);
     benchmark::DoNotOptimize(chain);
@@ -190,8 +193,20 @@ void BM_SearchersAllLogs(benchmark::State& state) {
 
 // Repetitions in random interleaving (set in main), compared by their medians, so that a change in
 // the load of a shared machine falls on both alike.
-BENCHMARK(BM_Swaps)->MinTime(0.2)->Repetitions(8)->ReportAggregatesOnly(true);
-BENCHMARK(BM_BaselineSwaps)->MinTime(0.2)->Repetitions(8)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Swaps)
+    ->ArgName("half_held")
+    ->Arg(0)
+    ->Arg(1)
+    ->MinTime(0.2)
+    ->Repetitions(8)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BaselineSwaps)
+    ->ArgName("half_held")
+    ->Arg(0)
+    ->Arg(1)
+    ->MinTime(0.2)
+    ->Repetitions(8)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareDeals)->MinTime(0.5)->Repetitions(8)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_SearchStep, swaps, Shuffle::Swaps)
     ->MinTime(0.5)
@@ -235,7 +250,11 @@ class DealRateReporter : public benchmark::ConsoleReporter {
       if (x != rates_.end() && y != rates_.end())
         std::printf("ratio %-52s %8.3f\n", what, x->second / y->second / per);
     };
-    ratio("1000 swaps / those of 43f4ce2", "BM_Swaps shuffles/s", "BM_BaselineSwaps shuffles/s");
+    // That day's loop took the general way for every pair while a half was held.
+    ratio("1000 swaps / those of 43f4ce2", "BM_Swaps/half_held:0 shuffles/s",
+          "BM_BaselineSwaps/half_held:0 shuffles/s");
+    ratio("1000 swaps, a half held / those of 43f4ce2", "BM_Swaps/half_held:1 shuffles/s",
+          "BM_BaselineSwaps/half_held:1 shuffles/s");
     ratio("deals/s SearchStep / bare deal loop (swaps)", "BM_SearchStep/swaps deals/s",
           "BM_BareDeals deals/s");
     ratio("results/s SearchStep uniform / swaps", "BM_SearchStep/uniform results/s",
