@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "engine/chain.h"
 #include "engine/early_reject.h"
+#include "engine/enumeration.h"
 #include "engine/errors.h"
 
 namespace velkor {
@@ -21,9 +24,40 @@ bool MeetsOne(std::uint64_t here, std::uint64_t right) {
   return false;
 }
 
+// Tasks of at most this many chains are dealt in full to decide (a few milliseconds at most).
+constexpr double kMostChainsDealt = 4096;
+
+// Whether some chain that fits the task passes the early test: dealt by the pruned enumeration,
+// which hands out the chains it cuts (none of which passes) in runs. Nullopt for a task of more
+// than kMostChainsDealt chains.
+std::optional<bool> SomeChainPasses(const TaskAnalysis& a, const NotationTables& t) {
+  const FitPattern pattern(a, t);
+  if (CountChains(pattern).approx > kMostChainsDealt) return std::nullopt;
+  ChainEnumerator chains(pattern, true);
+  while (chains.NextRun(~0ull) != 0) {
+    if (chains.Skipped()) continue;
+    CardChain chain;
+    for (int p = 1; p <= kDeckSize; ++p) chain[p] = chains.Cards()[static_cast<std::size_t>(p - 1)];
+    if (MayFoldDownToTwo(chain)) return true;
+  }
+  return false;
+}
+
+// The relaxation below: every position may take every card its slot admits.
+bool RelaxedMayGiveResults(const TaskAnalysis& a, const NotationTables& t);
+
 }  // namespace
 
 bool MayGiveResults(const TaskAnalysis& a, const NotationTables& t) {
+  if (!RelaxedMayGiveResults(a, t)) return false;
+  // A card of a gap or a wildcard may stand at several positions in the relaxation; where the
+  // task has few chains, they tell exactly.
+  return SomeChainPasses(a, t).value_or(true);
+}
+
+namespace {
+
+bool RelaxedMayGiveResults(const TaskAnalysis& a, const NotationTables& t) {
   const int rows = a.TaskCardCount();
   if (rows > kDeckSize) return true;  // CheckTask refuses it on its own
   // The cards each row admits; a fixed card stands at its own row only.
@@ -96,6 +130,8 @@ bool MayGiveResults(const TaskAnalysis& a, const NotationTables& t) {
   }
   return false;
 }
+
+}  // namespace
 
 bool HopelessTask(std::string_view task, const NotationTables& tables) {
   if (TaskLength(task) < kDeckSize) return false;

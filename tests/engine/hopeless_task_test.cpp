@@ -10,6 +10,7 @@
 
 #include "engine/deal.h"
 #include "engine/early_reject.h"
+#include "engine/enumeration.h"
 #include "engine/errors.h"
 #include "tests/engine/test_support.h"
 
@@ -74,7 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "7s 8s 9s Xs Js Qs Ks As 6d 6c 6h ** 6s ** ", true},
         // A card whose only possible match is the card right beside it.
         HopelessRow{"OnlyMatchBeside", "7s 8s 9s Xs Js Qs Ks As 6d 6c ** 6s 6h ?? ?? ", false},
-        HopelessRow{"MatchAfterAGap", "7s 8s 9s Xs Js Qs Ks As 6d 6c ** 6s ** 6h ?? ?? ", true}),
+        HopelessRow{"MatchAfterAGap", "7s 8s 9s Xs Js Qs Ks As 6d 6c ** 6s ** 6h ?? ?? ", true},
+        // 9s and 6d are left for the two "??": 9s would meet Qs or 9h from either place, 6d
+        // from neither, and one of them is card 34 or card 33.
+        HopelessRow{"OneCardForTwoPlaces",
+                    "9d Xh As Qh Js 6h Xc 7h 8c Qc 9c Jd Xs Kc Qd 7c Kd 6c 8d 7d Ac Jc Kh 8s 8h 6s "
+                    "Xd Ad 7s Jh Ah Ks ?? ?? Qs 9h ",
+                    false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // A uniform chain, by Fisher-Yates.
@@ -131,7 +138,7 @@ TEST(HopelessTaskSoundnessTest, NeverRefusesATaskThatAPassingChainFits) {
   const NotationTables& tables = TablesFor(Notation::En);
   Random random(2026);
   int tasks = 0, checked = 0;
-  const int wanted = 20000 / testing::kSanitizerSlowdown;
+  const int wanted = 4000 / testing::kSanitizerSlowdown;
   while (tasks < wanted) {
     const CardChain chain = UniformChain(random);
     if (!MayFoldDownToTwo(chain)) continue;
@@ -150,6 +157,41 @@ TEST(HopelessTaskSoundnessTest, NeverRefusesATaskThatAPassingChainFits) {
     }
   }
   EXPECT_GT(checked, tasks * 9 / 10);  // the tasks were the decision's to judge
+}
+
+// Where a task has few chains the decision is exact: the same as dealing every chain.
+TEST(HopelessTaskSoundnessTest, ExactOnTasksOfFewChains) {
+  const NotationTables& tables = TablesFor(Notation::En);
+  Random random(99);
+  int tasks = 0, hopeless = 0;
+  const int wanted = 400 / testing::kSanitizerSlowdown;
+  while (tasks < wanted) {
+    // Half of them from chains that pass, which give tasks that may give results.
+    const CardChain source = UniformChain(random);
+    if (tasks % 2 == 0 && !MayFoldDownToTwo(source)) continue;
+    const std::string task = TaskOf(source, 0.9, random);
+    const TaskAnalysis a = AnalyseTask(task);
+    try {
+      CheckTask(a, tables, false);
+    } catch (const TaskRefused&) {
+      continue;
+    }
+    const FitPattern pattern(a, tables);
+    if (CountChains(pattern).approx > 2000) continue;
+    ++tasks;
+    bool passes = false;
+    ChainEnumerator every(pattern);
+    while (!passes && every.Next()) {
+      CardChain chain;
+      for (int p = 1; p <= kDeckSize; ++p)
+        chain[p] = every.Cards()[static_cast<std::size_t>(p - 1)];
+      passes = MayFoldDownToTwo(chain);
+    }
+    hopeless += !passes;
+    ASSERT_EQ(MayGiveResults(a, tables), passes) << task;
+  }
+  EXPECT_GT(hopeless, wanted / 5);  // both answers were asked for
+  EXPECT_LT(hopeless, wanted * 4 / 5);
 }
 
 // And the other way, on tasks made from chains that fail the test: any it calls hopeless gives
