@@ -357,7 +357,12 @@ TEST_P(EnumerationTest, PrunedDealsTheSameChainsAndResultsInTheSameOrder) {
 // that never swallow a chain that may be a result, for the whole enumeration and its subtrees.
 TEST_P(EnumerationTest, RunsHandOutTheSameChainsAsOneByOne) {
   const FitPattern pattern(AnalyseTask(task_), kEn);
-  for (const std::uint64_t most : {2ull, 3ull, 64ull, ~0ull}) {
+#if defined(__SANITIZE_ADDRESS__)
+  const std::vector<std::uint64_t> mosts{2, ~0ull};  // slow there
+#else
+  const std::vector<std::uint64_t> mosts{2, 3, 64, ~0ull};
+#endif
+  for (const std::uint64_t most : mosts) {
     bool fullRun = false;  // some run as long as allowed
     for (std::size_t atLeast : {1, 40}) {
       for (const Subtree& t : SplitSubtrees(pattern, atLeast)) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 #include <string_view>
@@ -184,6 +185,13 @@ std::string TaskWithLongRuns() {
   return task;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The first steps only: there a clearing at every deal is slow.
+constexpr int kMostSteps = 150;
+#else
+constexpr int kMostSteps = std::numeric_limits<int>::max();
+#endif
+
 // One searcher's full run, with its own engine, front end, feed and totals.
 struct FullRunner {
   explicit FullRunner(const std::string& task, const FitPattern& pattern)
@@ -223,7 +231,7 @@ TEST_P(FullRunsTest, RunsCountedAtOnceLeaveEveryStepAsOneByOne) {
     r->frontEnd.texts[Setting::ComboBox2] = GetParam().threshold;
   }
   int steps = 0, fullSteps = 0;
-  while (!runs.feed.Done() || !one.feed.Done()) {
+  while ((!runs.feed.Done() || !one.feed.Done()) && steps < kMostSteps) {
     const std::int64_t before = runs.search.AllTriedCount();
     runs.search.FullStep(runs.feed, runs.totals);
     OneByOne source(one.engine, one.feed, one.totals);
@@ -239,9 +247,12 @@ TEST_P(FullRunsTest, RunsCountedAtOnceLeaveEveryStepAsOneByOne) {
     ASSERT_EQ(runs.frontEnd.List(ResultList::ListBox1), one.frontEnd.List(ResultList::ListBox1))
         << "step " << steps;
   }
-  EXPECT_EQ(runs.totals.dealt.load(), 362880);
   EXPECT_GT(runs.totals.results.load(), 0);
-  EXPECT_GT(fullSteps, 100) << "steps that end inside a run";
+  EXPECT_GT(fullSteps, 0) << "steps that end inside a run";
+  if (steps < kMostSteps) {
+    EXPECT_EQ(runs.totals.dealt.load(), 362880);
+    EXPECT_GT(fullSteps, 100) << "steps that end inside a run";
+  }
   EXPECT_EQ(runs.totals.results.load(), one.totals.results.load());
   EXPECT_EQ(runs.frontEnd.List(ResultList::ListBox2), one.frontEnd.List(ResultList::ListBox2));
   EXPECT_EQ(runs.frontEnd.List(ResultList::ListBox3), one.frontEnd.List(ResultList::ListBox3));
