@@ -13,10 +13,8 @@ Engine::Engine(std::uint64_t seed, UnlistedLayouts unlisted)
 bool Engine::Deal() {
   folded_ = false;
   if (shuffle_ == Shuffle::Early) {
-    if (!DealFromLast(chain_, layouts_.TaskCards(), *tables_, random_)) return true;
-    chainBefore_ = chain_;
-    if (FoldsDownToTwo(chain_)) FoldChain();
-    chainAfter_ = chain_;
+    if (DealFromLast(chain_, layouts_.TaskCards(), *tables_, random_) && FoldsDownToTwo(chain_))
+      FoldResult();
     return true;
   }
   InitChain();
@@ -26,13 +24,16 @@ bool Engine::Deal() {
     ShuffleChain();
   }
   const bool fits = PlaceTaskCards();
-  chainBefore_ = chain_;
   // Only a chain that fits and folds down to two is folded; the others stay as dealt, so that
-  // RemainingCards() is 36 and the fold tables keep the last fold's. The early test first: it is
-  // the cheaper and rejects most.
-  if (fits && MayFoldDownToTwo(chain_) && FoldsDownToTwo(chain_)) FoldChain();
-  chainAfter_ = chain_;
+  // RemainingCards() is 36. The early test first: it is the cheaper and rejects most.
+  if (fits && MayFoldDownToTwo(chain_) && FoldsDownToTwo(chain_)) FoldResult();
   return fits;
+}
+
+void Engine::FoldResult() {
+  chainBefore_ = chain_;
+  FoldChain();
+  chainAfter_ = chain_;
 }
 
 int Engine::DealUntilResult(int most) {

@@ -31,11 +31,11 @@ class alignas(64) Engine {
 
   // One deal as the search step makes it: InitChain, ShuffleChain (or the uniform shuffle),
   // PlaceTaskCards, copy to ChainBefore, FoldChain, copy to ChainAfter. Returns whether the deal
-  // fits the task. Only a result is folded: for a chain that does not fit or does not fold down
-  // to two the fold is left out, RemainingCards() is 36 and the fold tables keep the last
-  // fold's. With Shuffle::Early the deal is DealFromLast: a deal that stops early, or whose task
-  // cannot be served, counts as a deal without a result (RemainingCards() 36, Chain and
-  // ChainBefore not a dealt chain).
+  // fits the task. Only a result is folded and copied: for a chain that does not fit or does not
+  // fold down to two the fold is left out, RemainingCards() is 36, and ChainBefore, ChainAfter
+  // and the fold tables keep the last result's. With Shuffle::Early the deal is DealFromLast: a
+  // deal that stops early, or whose task cannot be served, counts as a deal without a result
+  // (RemainingCards() 36, Chain not a dealt chain).
   bool Deal();
   // Deals up to `most` chains (at least one) as Deal does, one after another, and stops at the
   // first result; returns how many it dealt. The last of them is a result when
@@ -84,6 +84,9 @@ class alignas(64) Engine {
   Random& RandomSource() { return random_; }
 
  private:
+  // A result: its chain as dealt, folded, and as folded.
+  void FoldResult();
+
   const NotationTables* tables_;
   CardChain chain_, chainBefore_, chainAfter_;
   FoldTables fold_;
