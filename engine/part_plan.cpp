@@ -289,25 +289,34 @@ std::vector<std::vector<Subtree>> PartsOf(const FitPattern& pattern, int parts) 
   // Subtrees too heavy for a part's share are cut finer, until none is, none can be, or the
   // budget is spent.
   const std::uint64_t most = 4 * kBudget;
+  // The heaviest first, so that a spent budget leaves the lighter ones. Their children take
+  // fewer probes each: they are many, and each a smaller share.
+  int childProbes = std::max(kLeastProbes, probes / 4);
   for (int round = 0; round < kRefinements && estimate.Tried() < most; ++round) {
     double total = 0;
     for (const Weighed& w : trees) total += w.work;
     const double heaviest = total / parts * kHeaviest;
+    std::vector<std::size_t> heavy;
+    for (std::size_t i = 0; i < trees.size(); ++i)
+      if (trees[i].work > heaviest && static_cast<int>(trees[i].tree.prefix.size()) < kDeckSize - 1)
+        heavy.push_back(i);
+    if (heavy.empty()) break;
+    std::stable_sort(heavy.begin(), heavy.end(),
+                     [&](std::size_t a, std::size_t b) { return trees[a].work > trees[b].work; });
+    std::vector<std::vector<Weighed>> finer(trees.size());
+    for (std::size_t i : heavy) {
+      if (estimate.Tried() >= most) break;
+      finer[i] = Weigh(estimate, RefineSubtrees(pattern, {trees[i].tree}, 2), childProbes);
+    }
     std::vector<Weighed> next;
-    bool cut = false;
-    for (Weighed& w : trees) {
-      if (w.work <= heaviest || static_cast<int>(w.tree.prefix.size()) >= kDeckSize - 1 ||
-          estimate.Tried() >= most) {
-        next.push_back(std::move(w));
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+      if (finer[i].empty()) {
+        next.push_back(std::move(trees[i]));
         continue;
       }
-      cut = true;
-      for (Weighed& child :
-           Weigh(estimate, RefineSubtrees(pattern, {std::move(w.tree)}, 2), probes))
-        next.push_back(std::move(child));
+      for (Weighed& child : finer[i]) next.push_back(std::move(child));
     }
     trees = std::move(next);
-    if (!cut) break;
   }
   const std::vector<std::size_t> ends = PartEnds(trees, parts);
   for (std::size_t k = 0, i = 0; k < out.size(); ++k)
