@@ -24,7 +24,7 @@ bool HopelessTask(std::string_view task, const NotationTables& tables);
 
 // What the front ends say of a hopeless task.
 inline constexpr char kHopelessText[] =
-    "no chain of the task can fold down to two cards: in every layout some card has no card of "
-    "its rank or suit two or more places to its right, so it can never be taken out";
+    "no chain of the task can fold down to two cards: in each of its chains some card has no "
+    "card of its rank or suit two or more places to its right, so it can never be taken out";
 
 }  // namespace velkor

@@ -73,9 +73,9 @@ bool TForm1::RefuseHopelessTask() {
   if (!HopelessTask(editor_.Task(), session_.Tables())) return false;
   // Before any lock, deal or log: the window stays as it is, and the keys with it.
   dialogs_.ShowMessage(
-      this, tr("No chain of this task can fold down to two cards: in every block layout some "
-               "card has no card of its rank or suit two or more places to its right, so it can "
-               "never be taken out.\n\nNothing was dealt. Change the task to search it."));
+      this, tr("No chain of this task can fold down to two cards: in each of its chains some card "
+               "has no card of its rank or suit two or more places to its right, so it can never "
+               "be taken out.\n\nNothing was dealt. Change the task to search it."));
   return true;
 }
 

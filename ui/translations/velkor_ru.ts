@@ -344,14 +344,6 @@
         <translation> — ни одна цепочка этой задачи не свернётся до двух карт</translation>
     </message>
     <message>
-        <source>No chain of this task can fold down to two cards: in every block layout some card has no card of its rank or suit two or more places to its right, so it can never be taken out.
-
-Nothing was dealt. Change the task to search it.</source>
-        <translation>Ни одна цепочка этой задачи не свернётся до двух карт: в любой раскладке блоков у какой-то карты нет ни одной карты того же достоинства или той же масти на два и более места правее неё, поэтому её никогда не снять.
-
-Ничего не роздано. Чтобы искать, измените задачу.</translation>
-    </message>
-    <message>
         <source> — Full: done, chains dealt: %1</source>
         <translation> — Full: готово, роздано цепочек: %1</translation>
     </message>
@@ -362,6 +354,14 @@ The share is over distinct chains; &quot;Random&quot; draws a layout first, so t
         <translation>Каждая цепочка задачи роздана один раз. Цепочек: %1; свернулись до двух карт: %2 (%3 %); прошли фильтры: %4.
 
 Доля считается по различным цепочкам; «Random» сначала выбирает раскладку, поэтому цепочки, подходящие под несколько раскладок, весят там больше, и его доля может отличаться.</translation>
+    </message>
+    <message>
+        <source>No chain of this task can fold down to two cards: in each of its chains some card has no card of its rank or suit two or more places to its right, so it can never be taken out.
+
+Nothing was dealt. Change the task to search it.</source>
+        <translation>Ни одна цепочка этой задачи не свернётся до двух карт: в каждой её цепочке у какой-то карты нет ни одной карты того же достоинства или той же масти на два и более места правее неё, поэтому её никогда не снять.
+
+Ничего не роздано. Чтобы искать, измените задачу.</translation>
     </message>
 </context>
 <context>
