@@ -361,6 +361,10 @@ std::optional<std::string> CheckSearch(const std::string& task, Notation notatio
   if (!MayGiveResults(analysis, TablesFor(notation))) throw TaskRefused(kHopelessText);
   if (!full) return std::nullopt;
   const FitPattern pattern(analysis, TablesFor(notation));
+  // A part holds no more chains than the whole: no need to plan the parts (the run plans them)
+  // when the whole is counted exactly and within the most.
+  const ChainCount whole = CountChains(pattern);
+  if (whole.exact && !whole.bound && whole.approx <= mostChains) return std::nullopt;
   const std::vector<Subtree> trees = PlannedTrees(pattern, part);
   double chains = 0;
   for (const Subtree& t : trees) chains += t.count.approx;

@@ -140,6 +140,18 @@ TEST_F(FullSearchTest, EveryPartDealsSomeChainsWhileThereAreEnough) {
   }
 }
 
+// --max-chains holds for a part's own chains: half of 40320 runs where the whole is refused.
+TEST_F(FullSearchTest, APartWithinTheMostChainsRunsWhereTheWholeIsRefused) {
+  const std::vector<std::string> args{
+      "search", SeededTaskWith(kAnyTail), "--gm", "Full", "--threads", "1", "--print",
+      "none",   "--max-chains",           "30000"};
+  EXPECT_EQ(cli.Run(args).status, 2);
+  std::vector<std::string> half = args;
+  half.insert(half.end(), {"--part", "1/2"});
+  const CliRun r = cli.Run(half);
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 // With one gap every chain fits one layout: each part tells its size exactly, and the sizes add
 // up to the count.
 TEST_F(FullSearchTest, PartsOfAOneGapTaskTellTheirSizesExactly) {
