@@ -1,7 +1,8 @@
 #include "engine/fold_state.h"
 
 #include <algorithm>
-#include <utility>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/card_matches.h"
 
@@ -30,10 +31,14 @@ void FoldState::Push(Card c) {
         s = 0;
         n = i + 1;
       }
-      // The cards right of i - 1 close up: a few at most, so no library call. (Carried from
-      // the right, so that the compiler does not make the loop a memmove again.)
-      Card carry = kNoCard;
-      for (int p = last; p >= i - 1; --p) std::swap(carry, pos[p]);
+      // The cards right of i - 1 close up, eight at a time and without a library call: each
+      // block is read before it is overwritten, and the empty places past the last card (pos_
+      // holds eight more) fill the end.
+      for (int p = i - 1; p <= last; p += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, pos + p + 1, sizeof eight);
+        std::memcpy(pos + p, &eight, sizeof eight);
+      }
       --last;
       --segRest_[segCount_];
       --n;

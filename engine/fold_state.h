@@ -22,7 +22,8 @@ class FoldState {
 
  private:
   static constexpr int kNone = 0;
-  std::array<Card, kDeckSize + 3> pos_ = Empty();  // 1-based; the folded prefix
+  // 1-based; the folded prefix, then empty places, eight past the last card at least.
+  std::array<Card, kDeckSize + 9> pos_ = Empty();
   std::array<std::int8_t, kDeckSize + 1> segLen_{}, segRest_{};
   std::array<Card, kDeckSize + 1> segCard_{};
   std::array<Card, 3> before_{};  // dealt positions 1..3
@@ -30,8 +31,8 @@ class FoldState {
   std::int8_t len_ = 0, dealt_ = 0, segCount_ = 0;
   std::int8_t i_ = 2, s_ = 2, n_ = kNone, marker_ = -1;
 
-  static constexpr std::array<Card, kDeckSize + 3> Empty() {
-    std::array<Card, kDeckSize + 3> a{};
+  static constexpr std::array<Card, kDeckSize + 9> Empty() {
+    std::array<Card, kDeckSize + 9> a{};
     a.fill(kNoCard);
     return a;
   }
