@@ -244,7 +244,8 @@ ChainCount CountChains(const FitPattern& pattern) {
   return pattern.Completions(FitPattern::kStart, kWholeDeck);
 }
 
-bool ChainEnumerator::Enter(int d, Card c) {
+// Inlined into the loop of NextRun, which calls it for every card tried.
+[[gnu::always_inline]] inline bool ChainEnumerator::Enter(int d, Card c) {
   const auto ud = static_cast<std::size_t>(d);
   const CardMask left = left_[ud] & ~Bit(c);
   // A state that no cards can finish now never will: it is dropped.
