@@ -71,7 +71,10 @@ class Random {
     Pairs(
         count, N,
         [](std::uint32_t x, std::uint32_t y, std::uint32_t& first, std::uint32_t& second) {
-          return FixedBound<N>::Take(x, first) & FixedBound<N>::Take(y, second);
+          // Both draws are made either way: one test of both, not a branch for each.
+          const bool firstTaken = FixedBound<N>::Take(x, first);
+          const bool secondTaken = FixedBound<N>::Take(y, second);
+          return firstTaken & secondTaken;
         },
         pair);
   }
@@ -124,6 +127,7 @@ class Random {
     while (left > 0) {
       std::uint64_t s0 = s_[0], s1 = s_[1], s2 = s_[2], s3 = s_[3];
       if (!haveHalf_) {
+#pragma GCC unroll 2
         for (; left > 0; --left) {
           const std::uint64_t v = Output(s1);
           std::uint32_t first, second;
@@ -135,6 +139,7 @@ class Random {
         }
       } else {
         std::uint32_t held = half_;
+#pragma GCC unroll 2
         for (; left > 0; --left) {
           const std::uint64_t v = Output(s1);
           std::uint32_t first, second;
