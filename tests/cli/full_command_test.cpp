@@ -233,7 +233,8 @@ TEST_F(FullSearchTest, TheManualsJobArrayScriptAndMergeGiveTheWhole) {
 // On a terminal (a pseudo-terminal by script(1)) a full run's progress line tells the time left
 // at its pace so far; the summary, which stays, does not.
 TEST_F(FullSearchTest, ProgressOnATerminalTellsTheTimeLeft) {
-  // Thirteen "??": 13! chains, far more than 0.6 s deals.
+  // Thirteen "??": 13! chains, far more than 1.2 s deals. The progress line shows every 250 ms;
+  // the run lasts long enough for some to come after the first dealt chains on a loaded machine.
   const std::string task = SeededTaskWith("").substr(0, 23 * 3) + [] {
     std::string tail;
     for (int k = 0; k < 13; ++k) tail += "?? ";
@@ -244,7 +245,7 @@ TEST_F(FullSearchTest, ProgressOnATerminalTellsTheTimeLeft) {
     GTEST_SKIP() << testing::kNoDeviceNode;
   const std::string command = "cd '" + dir.Path().string() +
                               "' && script -qec \"'" VELKOR_CLI "' search '" + task +
-                              "' --gm Full --threads 1 --seconds 0.6 --print none\" null "
+                              "' --gm Full --threads 1 --seconds 1.2 --print none\" null "
                               "</dev/null";
   std::string out;
   FILE* p = ::popen(command.c_str(), "r");
