@@ -32,6 +32,12 @@ class LineBuffer {
     text_[size_++] = code[1];
   }
   void Number(std::int64_t n) {
+    // Lengths and counts of segments: one or two digits, nearly always.
+    if (n >= 0 && n < 100) {
+      if (n >= 10) text_[size_++] = static_cast<char>('0' + n / 10);
+      text_[size_++] = static_cast<char>('0' + n % 10);
+      return;
+    }
     char* at = text_.data() + size_;
     size_ = static_cast<std::size_t>(std::to_chars(at, text_.data() + kMost, n).ptr - text_.data());
   }

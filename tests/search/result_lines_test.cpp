@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "tests/search/search_support.h"
 
 namespace velkor {
@@ -54,6 +56,26 @@ TEST(ResultLinesTest, TextsNumberedLaterAreTheLines) {
     EXPECT_EQ(Numbered(n, chain), ChainLine(n, c.before, c.fold, en)) << n;
     EXPECT_EQ(Numbered(n, fold), FoldLine(n, c.after, c.fold, en)) << n;
   }
+}
+
+// Numbers of one, two and three digits and zero, each where a fold line writes numbers.
+TEST(ResultLinesTest, FoldLineNumbersAroundTheirDigitCounts) {
+  const NotationTables& en = TablesFor(Notation::En);
+  CardChain after;
+  after[1] = en.DeckIndex({'8', 'h'});
+  after[2] = en.DeckIndex({'X', 's'});
+  FoldTables fold;
+  fold.SegCount = 5;
+  const std::array<int, 5> len{0, 9, 10, 100, 345}, rest{0, 0, 1, 1, 245};
+  for (int f = 1; f <= 5; ++f) {
+    fold.SegLen[static_cast<std::size_t>(f)] = len[static_cast<std::size_t>(f - 1)];
+    fold.SegRest[static_cast<std::size_t>(f)] = rest[static_cast<std::size_t>(f - 1)];
+  }
+  fold.CsiFlags = {'Y', 'n', 'Y'};
+  EXPECT_EQ(FoldText(after, fold, en),
+            "8h-Xs  //  EFL=100  [YnY]  F(5): 0:9:10:100:345  //  (0,9,9,99,100)");
+  fold.SegCount = 0;
+  EXPECT_EQ(FoldText(after, fold, en), "8h-Xs  //  EFL=0  [YnY]  F(0):   //  ()");
 }
 
 TEST(ResultLinesTest, NumberPrefixHasNoLeadingZerosOrSeparators) {
