@@ -126,32 +126,13 @@ class WorkEstimate {
         break;
       }
       next_.clear();
-      int cut = 0;
-      for (CardMask m = n.left & pattern_->NextCards(n.states); m; m &= m - 1) {
-        const auto c = static_cast<Card>(std::countr_zero(m));
-        const CardMask left = n.left & ~Bit(c);
-        ++tried_;
-        const std::uint64_t states =
-            pattern_->Completable(pattern_->Step(n.states, c), left, kDeckSize - 1 - n.depth);
-        if (!states) continue;
-        if (n.depth >= 1 &&
-            ChainEnumerator::Hopeless(n.chain[static_cast<std::size_t>(n.depth - 1)], n.depth, c,
-                                      left) &&
-            Countable(states, left)) {
-          ++cut;
-          continue;
-        }
-        next_.emplace_back(c, states);
-      }
+      const int cut =
+          Children(n, [&](Card c, std::uint64_t states) { next_.emplace_back(c, states); });
       nodes += weight * cut;
       if (next_.empty()) break;
       weight *= static_cast<double>(next_.size());
       const auto [c, states] = next_[random.Below(next_.size())];
-      n.chain[static_cast<std::size_t>(n.depth)] = c;
-      n.left &= ~Bit(c);
-      n.states = states;
-      n.fold.Push(c);
-      ++n.depth;
+      Enter(n, c, states);
     }
     return nodes;
   }
@@ -165,6 +146,19 @@ class WorkEstimate {
       return 1 + (kDeckSize - n.depth) + (fold.Remaining() == 2 ? kResultWork : 0);
     }
     double work = 1;
+    const int cut = Children(n, [&](Card c, std::uint64_t states) {
+      Node child = n;
+      Enter(child, c, states);
+      work += Full(child);
+    });
+    return work + cut;  // whole numbers all, so the order of the sum changes nothing
+  }
+
+  // Hands live(card, states) each child of n that the enumeration enters, in its order, and
+  // returns how many it cuts (one node each: their chains are dealt as cut).
+  template <typename Live>
+  int Children(const Node& n, Live&& live) {
+    int cut = 0;
     for (CardMask m = n.left & pattern_->NextCards(n.states); m; m &= m - 1) {
       const auto c = static_cast<Card>(std::countr_zero(m));
       const CardMask left = n.left & ~Bit(c);
@@ -176,18 +170,20 @@ class WorkEstimate {
           ChainEnumerator::Hopeless(n.chain[static_cast<std::size_t>(n.depth - 1)], n.depth, c,
                                     left) &&
           Countable(states, left)) {
-        work += 1;
+        ++cut;
         continue;
       }
-      Node child = n;
-      child.chain[static_cast<std::size_t>(n.depth)] = c;
-      child.left = left;
-      child.states = states;
-      child.fold.Push(c);
-      ++child.depth;
-      work += Full(child);
+      live(c, states);
     }
-    return work;
+    return cut;
+  }
+
+  static void Enter(Node& n, Card c, std::uint64_t states) {
+    n.chain[static_cast<std::size_t>(n.depth)] = c;
+    n.left &= ~Bit(c);
+    n.states = states;
+    n.fold.Push(c);
+    ++n.depth;
   }
   static constexpr int kInFull = 4;
 
