@@ -272,9 +272,13 @@ RunEnd SearchSession::Run(const RunLimits& limits, RunSink& sink) {
         control.stop = true;
       if (sink.ShowsProgress() && now >= nextShow) {
         // Under the results' lock, so that no result line is printed in the middle of it.
+        // Taken: again at the next wake-up, not a whole period later, so that searchers busy
+        // with results cannot hold the line back for the whole run.
         std::unique_lock results(shared_->tally.Mutex(), std::try_to_lock);
-        if (results) sink.Progress(Figures(start));
-        nextShow = now + std::chrono::milliseconds(250);
+        if (results) {
+          sink.Progress(Figures(start));
+          nextShow = now + std::chrono::milliseconds(250);
+        }
       }
       if (now >= nextFlush) {
         // The gathered lines reach their logs; a log moved away (rotated) is created again
