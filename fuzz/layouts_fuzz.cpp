@@ -67,12 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Dealing on these targets keeps the chain a permutation.
   for (int deal = 0; deal < 3; ++deal) {
     const bool fits = engine.Deal();
+    // Only a result is copied to ChainBefore; any other chain of the swaps stays unfolded in Chain.
+    const CardChain& dealt = engine.RemainingCards() == 2 ? engine.ChainBefore() : engine.Chain();
     std::uint64_t seen = 0;
-    for (int p = 1; p <= 36; ++p) seen |= 1ull << engine.ChainBefore()[p];
+    for (int p = 1; p <= 36; ++p) seen |= 1ull << dealt[p];
     FUZZ_CHECK(seen == (1ull << 36) - 1);
     if (fits) {
       for (const TaskCard& row : engine.TaskLayouts().TaskCards()) {
-        const CardCode have = engine.Tables().Code(engine.ChainBefore()[row.target + 1]);
+        const CardCode have = engine.Tables().Code(dealt[row.target + 1]);
         FUZZ_CHECK(row.code[0] == '?' || row.code[0] == have[0]);
         FUZZ_CHECK(row.code[1] == '?' || row.code[1] == have[1]);
       }
